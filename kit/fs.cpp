@@ -1,0 +1,170 @@
+#include "kit/fs.h"
+
+#include "kit/win.h"
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+std::uint64_t local_stamp(const FILETIME& utc) {
+  FILETIME local;
+  SYSTEMTIME st;
+  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &st)) return 0;
+  return ((((st.wYear * 100ULL + st.wMonth) * 100 + st.wDay) * 100 + st.wHour) * 100 + st.wMinute) * 100 +
+         st.wSecond;
+}
+}  // namespace
+
+bool file_exists(const std::wstring& path) {
+  if (path.empty()) return false;
+  WIN32_FIND_DATAW fd;
+  UniqueFind find(FindFirstFileW(path.c_str(), &fd));
+  if (!find.valid()) return false;
+  do {
+    if (!(fd.dwFileAttributes & kNotPlain)) return true;
+  } while (FindNextFileW(find.get(), &fd));
+  return false;
+}
+
+bool any_entry_exists(const std::wstring& path) {
+  return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool folder_exists(const std::wstring& path) {
+  if (path.empty()) return false;
+  DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<std::string> read_file(const std::wstring& path) {
+  UniqueHandle f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f) return std::nullopt;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(f.get(), &size) || size.QuadPart < 0) return std::nullopt;
+  // Nothing the system reads is anywhere near this; refuse rather than exhaust memory.
+  if (size.QuadPart > (1LL << 30)) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD got = 0;
+    DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
+    if (!ReadFile(f.get(), bytes.data() + done, want, &got, nullptr)) return std::nullopt;
+    if (got == 0) break;
+    done += got;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+std::string read_file_or_empty(const std::wstring& path) {
+  auto r = read_file(path);
+  return r ? *r : std::string();
+}
+
+static bool write_all(HANDLE f, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD put = 0;
+    DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
+    if (!WriteFile(f, bytes.data() + done, want, &put, nullptr) || put == 0) return false;
+    done += put;
+  }
+  return true;
+}
+
+bool write_file(const std::wstring& path, const std::string& bytes) {
+  UniqueHandle f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                             nullptr));
+  if (!f) return false;
+  return write_all(f.get(), bytes);
+}
+
+bool replace_file_contents(const std::wstring& path, const std::string& bytes) {
+  const std::wstring temp = path + L".new";
+  {
+    UniqueHandle f(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                               nullptr));
+    if (!f) return false;
+    if (!write_all(f.get(), bytes) || !FlushFileBuffers(f.get())) {
+      f.reset();
+      DeleteFileW(temp.c_str());
+      return false;
+    }
+  }
+  if (!MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool delete_file(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }
+
+std::vector<Entry> list(const std::wstring& mask) {
+  std::vector<Entry> out;
+  WIN32_FIND_DATAW fd;
+  UniqueFind find(FindFirstFileW(mask.c_str(), &fd));
+  if (!find.valid()) return out;
+  do {
+    std::wstring name = fd.cFileName;
+    if (name == L"." || name == L"..") continue;
+    Entry e;
+    e.name = name;
+    e.folder = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    e.hidden = fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN;
+    e.system = fd.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM;
+    e.local_stamp = local_stamp(fd.ftLastWriteTime);
+    out.push_back(std::move(e));
+  } while (FindNextFileW(find.get(), &fd));
+  return out;
+}
+
+std::optional<std::uint32_t> last_write_date(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  std::uint64_t stamp = local_stamp(data.ftLastWriteTime);
+  if (stamp == 0) return std::nullopt;
+  return static_cast<std::uint32_t>(stamp / 1000000ULL);
+}
+
+std::wstring full_path(const std::wstring& name) {
+  DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return name;
+  std::wstring buf(n, L'\0');
+  n = GetFullPathNameW(name.c_str(), n, buf.data(), nullptr);
+  buf.resize(n);
+  return buf;
+}
+
+std::wstring current_folder() {
+  DWORD n = GetCurrentDirectoryW(0, nullptr);
+  std::wstring buf(n, L'\0');
+  n = GetCurrentDirectoryW(n, buf.data());
+  buf.resize(n);
+  if (buf.size() > 3 && buf.back() == L'\\') buf.pop_back();
+  return buf;
+}
+
+std::wstring system_folder() {
+  wchar_t buf[MAX_PATH + 1] = {};
+  UINT n = GetSystemDirectoryW(buf, MAX_PATH);
+  std::wstring s(buf, n <= MAX_PATH ? n : 0);
+  while (!s.empty() && s.back() == L'\\') s.pop_back();
+  return s;
+}
+
+std::wstring module_path() {
+  std::wstring buf(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return std::wstring();
+    if (n < buf.size()) { buf.resize(n); return buf; }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+}  // namespace kit

@@ -1,0 +1,54 @@
+// The file system as the system sees it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// A plain file: exists, and is neither a folder, nor hidden, nor a system
+// file. Wildcards are allowed; then any matching plain file counts.
+bool file_exists(const std::wstring& path);
+// Any entry of that name at all, whatever its attributes.
+bool any_entry_exists(const std::wstring& path);
+// A folder, hidden and system folders included.
+bool folder_exists(const std::wstring& path);
+
+// The whole file as bytes; nullopt when it cannot be opened or read.
+std::optional<std::string> read_file(const std::wstring& path);
+// The whole file, or the empty text when it cannot be read.
+std::string read_file_or_empty(const std::wstring& path);
+// Creates or truncates the file, opened for exclusive use, and writes the
+// bytes given, nothing appended. False when any step fails.
+bool write_file(const std::wstring& path, const std::string& bytes);
+// Writes beside the file, then replaces it in one step, so that a failure
+// leaves the old file as it was.
+bool replace_file_contents(const std::wstring& path, const std::string& bytes);
+bool delete_file(const std::wstring& path);
+
+struct Entry {
+  std::wstring name;
+  bool folder = false;
+  bool hidden = false;
+  bool system = false;
+  // Last write, local time: YYYYMMDDhhmmss as a number (0 when unknown).
+  std::uint64_t local_stamp = 0;
+};
+// The entries that match a mask (such as C:\HMG*.*), in listing order,
+// without "." and "..".
+std::vector<Entry> list(const std::wstring& mask);
+
+// The last-write date of a file in local time as YYYYMMDD; nullopt when the
+// file cannot be examined.
+std::optional<std::uint32_t> last_write_date(const std::wstring& path);
+
+std::wstring full_path(const std::wstring& name);
+std::wstring current_folder();
+// GetSystemDirectoryW, without a trailing backslash.
+std::wstring system_folder();
+// The path of the running executable, as Windows reports the module's name.
+std::wstring module_path();
+
+}  // namespace kit

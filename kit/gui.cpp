@@ -1,0 +1,625 @@
+#include "kit/gui.h"
+
+#include <uxtheme.h>
+
+#include <map>
+#include <memory>
+
+#include "kit/error_report.h"
+#include "kit/text.h"
+
+namespace kit {
+
+bool main_window_first = true;
+bool balloon_tooltips = false;
+bool custom_tooltips = false;
+
+namespace {
+
+constexpr const wchar_t* kWindowClass = L"OstrivelWindow";
+
+struct ControlInfo {
+  HWND window = nullptr;  // top-level owner of the control
+  std::wstring name;
+  int option = 0;  // radio options: 1, 2, ...
+  COLORREF text_colour = kNoColour;
+  COLORREF back_colour = kNoColour;
+  GdiObject back_brush;
+  std::function<void()> click;
+  std::map<UINT, std::function<LRESULT(NMHDR*)>> notify;
+  std::wstring tooltip;
+  TooltipLook look;
+  bool shield = false;
+  std::function<void(int)> radio_change;
+};
+
+struct WindowInfo {
+  HWND hwnd = nullptr;
+  std::wstring name;
+  bool main = false;
+  bool modal = false;
+  bool alive = true;
+  bool shown = false;
+  GdiObject background;
+  HWND tooltip = nullptr;
+  std::vector<HWND> controls;  // in definition order
+  std::vector<HWND> disabled_while_modal;
+  std::function<void()> init;
+  std::function<void()> released;
+  std::vector<std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)>> messages;
+};
+
+struct KeyHandler {
+  HWND target;
+  UINT vk;
+  UINT modifiers;
+  std::function<void()> fn;
+};
+
+std::vector<std::shared_ptr<WindowInfo>> g_windows;  // in definition order
+std::map<HWND, ControlInfo> g_controls;
+std::vector<KeyHandler> g_keys;
+std::map<std::wstring, HFONT> g_fonts;
+HWND g_event_window = nullptr;
+bool g_ending = false;  // the main window was released: every loop unwinds
+std::function<void()> g_main_release = [] { ExitProcess(0); };
+int g_next_id = 100;
+
+std::shared_ptr<WindowInfo> info_of(HWND hwnd) {
+  for (auto& w : g_windows)
+    if (w->hwnd == hwnd && w->alive) return w;
+  return nullptr;
+}
+
+ControlInfo* control_info(HWND hwnd) {
+  auto it = g_controls.find(hwnd);
+  return it == g_controls.end() ? nullptr : &it->second;
+}
+
+bool main_exists() {
+  for (auto& w : g_windows)
+    if (w->main && w->alive) return true;
+  return false;
+}
+
+void set_name_property(HWND hwnd, const std::wstring& name) {
+  ATOM atom = GlobalAddAtomW(name.c_str());
+  if (atom) SetPropW(hwnd, kNameProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(atom)));
+}
+
+void drop_name_property(HWND hwnd) {
+  HANDLE atom = RemovePropW(hwnd, kNameProperty);
+  if (atom) GlobalDeleteAtom(static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(atom)));
+  RemovePropW(hwnd, kOptionProperty);
+}
+
+HWND top_level_of(HWND hwnd) {
+  HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+  return root ? root : hwnd;
+}
+
+// The window whose event runs is remembered for event_window().
+class EventScope {
+ public:
+  explicit EventScope(HWND w) : saved_(g_event_window) { g_event_window = w; }
+  ~EventScope() { g_event_window = saved_; }
+
+ private:
+  HWND saved_;
+};
+
+void forget_window(HWND hwnd) {
+  auto info = info_of(hwnd);
+  if (!info) return;
+  info->alive = false;
+  for (HWND c : info->controls) {
+    drop_name_property(c);
+    g_controls.erase(c);
+  }
+  drop_name_property(hwnd);
+  std::vector<KeyHandler> kept;
+  for (auto& k : g_keys) {
+    bool mine = k.target == hwnd;
+    for (HWND c : info->controls) mine = mine || k.target == c;
+    if (!mine) kept.push_back(std::move(k));
+  }
+  g_keys.swap(kept);
+  for (HWND w : info->disabled_while_modal)
+    if (IsWindow(w)) EnableWindow(w, TRUE);
+  info->disabled_while_modal.clear();
+}
+
+LRESULT tooltip_custom_draw(WindowInfo& info, NMTTCUSTOMDRAW* cd) {
+  if (!custom_tooltips) return CDRF_DODEFAULT;
+  if (cd->nmcd.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+  TOOLINFOW ti = {};
+  ti.cbSize = sizeof(ti);
+  if (!SendMessageW(info.tooltip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) return CDRF_DODEFAULT;
+  ControlInfo* c = control_info(reinterpret_cast<HWND>(ti.uId));
+  if (!c) return CDRF_DODEFAULT;
+  LRESULT r = CDRF_DODEFAULT;
+  if (c->look.text != kNoColour) SetTextColor(cd->nmcd.hdc, c->look.text);
+  if (c->look.back != kNoColour) SetBkColor(cd->nmcd.hdc, c->look.back);
+  if (c->look.has_font) {
+    SelectObject(cd->nmcd.hdc, font_handle(c->look.font));
+    r |= CDRF_NEWFONT;
+  }
+  return r;
+}
+
+LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return guarded(L"window procedure", [&]() -> LRESULT {
+    auto info = info_of(hwnd);
+    if (!info) return DefWindowProcW(hwnd, msg, wp, lp);
+    EventScope scope(hwnd);
+    for (auto handler : info->messages) {  // a copy: the handler may add more
+      LRESULT result = 0;
+      if (handler(msg, wp, lp, &result)) return result;
+    }
+    switch (msg) {
+      case WM_COMMAND: {
+        HWND ctl = reinterpret_cast<HWND>(lp);
+        ControlInfo* c = ctl ? control_info(ctl) : nullptr;
+        if (c && (HIWORD(wp) == BN_CLICKED || HIWORD(wp) == STN_CLICKED)) {
+          if (c->radio_change) {
+            auto fn = c->radio_change;
+            int option = c->option;
+            fn(option);
+          } else if (c->click) {
+            auto fn = c->click;
+            fn();
+          }
+          return 0;
+        }
+        break;
+      }
+      case WM_NOTIFY: {
+        auto* hdr = reinterpret_cast<NMHDR*>(lp);
+        if (hdr->hwndFrom == info->tooltip && hdr->code == NM_CUSTOMDRAW)
+          return tooltip_custom_draw(*info, reinterpret_cast<NMTTCUSTOMDRAW*>(lp));
+        ControlInfo* c = control_info(hdr->hwndFrom);
+        if (c) {
+          auto it = c->notify.find(hdr->code);
+          if (it != c->notify.end()) {
+            auto fn = it->second;
+            return fn(hdr);
+          }
+        }
+        break;
+      }
+      case WM_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(wp);
+        ControlInfo* c = control_info(reinterpret_cast<HWND>(lp));
+        if (c && c->text_colour != kNoColour) SetTextColor(dc, c->text_colour);
+        if (c && c->back_colour != kNoColour) {
+          SetBkColor(dc, c->back_colour);
+          return reinterpret_cast<LRESULT>(c->back_brush.get());
+        }
+        if (info->background.get()) {
+          LOGBRUSH lb;
+          GetObjectW(info->background.get(), sizeof(lb), &lb);
+          SetBkColor(dc, lb.lbColor);
+          return reinterpret_cast<LRESULT>(info->background.get());
+        }
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      case WM_ERASEBKGND:
+        if (info->background.get()) {
+          RECT rc;
+          GetClientRect(hwnd, &rc);
+          FillRect(reinterpret_cast<HDC>(wp), &rc, static_cast<HBRUSH>(info->background.get()));
+          return 1;
+        }
+        break;
+      case WM_CLOSE:
+        release(hwnd);
+        return 0;
+      case WM_NCDESTROY:
+        forget_window(hwnd);
+        break;
+      default:
+        break;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  });
+}
+
+void register_class() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES |
+                                               ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES};
+  InitCommonControlsEx(&icc);
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = window_proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kWindowClass;
+  RegisterClassExW(&wc);
+}
+
+HICON load_named_icon(const std::wstring& name, int size) {
+  if (name.empty()) return LoadIconW(nullptr, IDI_APPLICATION);
+  HANDLE h = LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_ICON, size, size, LR_SHARED);
+  if (!h) h = LoadImageW(nullptr, name.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE);
+  if (!h) return LoadIconW(nullptr, IDI_APPLICATION);
+  return static_cast<HICON>(h);
+}
+
+// Runs the loop of one window until it is released (or the process ends).
+void run_loop(const std::shared_ptr<WindowInfo>& info);
+
+bool dispatch_key(const MSG& m) {
+  if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
+  UINT mods = 0;
+  if (GetKeyState(VK_CONTROL) < 0) mods |= MOD_CONTROL;
+  if (GetKeyState(VK_SHIFT) < 0) mods |= MOD_SHIFT;
+  if (GetKeyState(VK_MENU) < 0) mods |= MOD_ALT;
+  HWND active = GetActiveWindow();
+  for (const auto& k : g_keys) {
+    if (k.vk != m.wParam || k.modifiers != mods) continue;
+    bool applies = false;
+    if (control_info(k.target))
+      applies = m.hwnd == k.target;
+    else  // the key must come from inside the window, and it must be active
+      applies = active == k.target && top_level_of(m.hwnd) == k.target;
+    if (!applies) continue;
+    auto fn = k.fn;
+    EventScope scope(top_level_of(k.target));
+    guarded(L"key handler", [&] { fn(); });
+    return true;
+  }
+  return false;
+}
+
+void run_loop(const std::shared_ptr<WindowInfo>& info) {
+  while (info->alive && !g_ending) {
+    MSG m;
+    BOOL r = GetMessageW(&m, nullptr, 0, 0);
+    if (r == 0) {  // WM_QUIT: hand it on to the outer loops
+      g_ending = true;
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    if (r < 0) break;
+    if (dispatch_key(m)) continue;
+    HWND top = top_level_of(m.hwnd);
+    if (top && info_of(top) && IsDialogMessageW(top, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+}
+
+}  // namespace
+
+HFONT font_handle(const Font& font) {
+  std::wstring key = font.face + L"|" + std::to_wstring(font.points) + (font.bold ? L"|b" : L"|");
+  auto it = g_fonts.find(key);
+  if (it != g_fonts.end()) return it->second;
+  WindowDC screen(nullptr);
+  int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
+  LOGFONTW lf = {};
+  lf.lfHeight = -MulDiv(font.points, dpi, 72);
+  lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
+  HFONT h = CreateFontIndirectW(&lf);
+  g_fonts[key] = h;
+  return h;
+}
+
+HWND define_window(const WindowSpec& spec) {
+  register_class();
+  if (main_window_first && !spec.main && !main_exists())
+    report_error(L"Main Window Not Defined.", L"define window " + spec.name);
+  if (find_window(spec.name)) report_error(L"Window " + spec.name + L" already defined.", L"define window");
+  HWND hwnd = CreateWindowExW(spec.ex_style, kWindowClass, spec.title.c_str(), spec.style, spec.x, spec.y,
+                              spec.width, spec.height, spec.owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd) report_error(L"The window " + spec.name + L" could not be created.", L"define window");
+  auto info = std::make_shared<WindowInfo>();
+  info->hwnd = hwnd;
+  info->name = spec.name;
+  info->main = spec.main;
+  info->modal = spec.modal;
+  if (spec.background != kNoColour) info->background = GdiObject(CreateSolidBrush(spec.background));
+  g_windows.push_back(info);
+  set_name_property(hwnd, spec.name);
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG,
+               reinterpret_cast<LPARAM>(load_named_icon(spec.icon, GetSystemMetrics(SM_CXICON))));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL,
+               reinterpret_cast<LPARAM>(load_named_icon(spec.icon, GetSystemMetrics(SM_CXSMICON))));
+  return hwnd;
+}
+
+HWND add_control(HWND window, const ControlSpec& spec) {
+  auto info = info_of(window);
+  if (!info) report_error(L"The window of control " + spec.name + L" is not defined.", L"add control");
+  DWORD style = WS_CHILD | WS_VISIBLE | spec.style;
+  HWND hwnd = CreateWindowExW(spec.ex_style, spec.win_class, spec.text.c_str(), style, spec.col, spec.row,
+                              spec.width, spec.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(g_next_id++)),
+                              GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd) report_error(L"The control " + spec.name + L" could not be created.", L"add control");
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle(spec.font)), FALSE);
+  ControlInfo& c = g_controls[hwnd];
+  c.window = window;
+  c.name = spec.name;
+  info->controls.push_back(hwnd);
+  set_name_property(hwnd, spec.name);
+  if (spec.text_colour != kNoColour || spec.back_colour != kNoColour)
+    set_colours(hwnd, spec.text_colour, spec.back_colour);
+  return hwnd;
+}
+
+void set_colours(HWND control, COLORREF text, COLORREF back) {
+  ControlInfo* c = control_info(control);
+  if (!c) return;
+  c->text_colour = text;
+  c->back_colour = back;
+  c->back_brush = back == kNoColour ? GdiObject() : GdiObject(CreateSolidBrush(back));
+  // Themed buttons (group boxes, check boxes, radios) ignore colours.
+  wchar_t cls[32] = {};
+  GetClassNameW(control, cls, 32);
+  if (lstrcmpiW(cls, WC_BUTTONW) == 0) SetWindowTheme(control, L"", L"");
+  InvalidateRect(control, nullptr, TRUE);
+}
+
+void activate(HWND window) {
+  auto info = info_of(window);
+  if (!info) report_error(L"Window is not defined.", L"activate");
+  if (info->modal) {
+    for (auto& w : g_windows) {
+      if (w == info || !w->alive || !IsWindowEnabled(w->hwnd)) continue;
+      EnableWindow(w->hwnd, FALSE);
+      info->disabled_while_modal.push_back(w->hwnd);
+    }
+  }
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  SetForegroundWindow(window);
+  info->shown = true;
+  if (info->init) {
+    auto fn = info->init;
+    EventScope scope(window);
+    guarded(L"on init", [&] { fn(); });
+  }
+  run_loop(info);
+}
+
+void release(HWND window) {
+  auto info = info_of(window);
+  if (!info || !info->alive) return;
+  if (info->released) {
+    auto fn = info->released;
+    info->released = nullptr;
+    EventScope scope(window);
+    fn();
+  }
+  // Give the other windows back their input before this one goes, so that
+  // activation returns to them.
+  for (HWND w : info->disabled_while_modal)
+    if (IsWindow(w)) EnableWindow(w, TRUE);
+  info->disabled_while_modal.clear();
+  if (info->main) {
+    for (auto& w : std::vector<std::shared_ptr<WindowInfo>>(g_windows))
+      if (w->alive && w != info) DestroyWindow(w->hwnd);
+    DestroyWindow(window);
+    g_ending = true;
+    g_main_release();
+    return;
+  }
+  DestroyWindow(window);
+  PostMessageW(nullptr, WM_NULL, 0, 0);  // wake the loop that waits on it
+}
+
+bool is_alive(HWND window) { return info_of(window) != nullptr; }
+
+void set_main_release_action(std::function<void()> action) {
+  g_main_release = std::move(action);
+  g_ending = false;
+}
+
+HWND find_window(const std::wstring& name) {
+  for (auto& w : g_windows)
+    if (w->alive && equal_ignoring_case(w->name, name)) return w->hwnd;
+  return nullptr;
+}
+
+HWND find_control(HWND window, const std::wstring& name) {
+  auto info = info_of(window);
+  if (!info) return nullptr;
+  const std::wstring wanted = upper(name);
+  for (HWND c : info->controls) {
+    ControlInfo* ci = control_info(c);
+    if (ci && upper(ci->name) == wanted) return c;
+  }
+  return nullptr;
+}
+
+HWND find_control(const std::wstring& window, const std::wstring& control) {
+  return find_control(find_window(window), control);
+}
+
+std::wstring name_of(HWND hwnd) {
+  if (auto info = info_of(hwnd)) return info->name;
+  if (ControlInfo* c = control_info(hwnd)) return c->name;
+  return std::wstring();
+}
+
+HWND event_window() { return g_event_window; }
+
+void on_click(HWND control, std::function<void()> fn) {
+  if (ControlInfo* c = control_info(control)) c->click = std::move(fn);
+}
+
+void on_notify(HWND control, UINT code, std::function<LRESULT(NMHDR*)> fn) {
+  if (ControlInfo* c = control_info(control)) c->notify[code] = std::move(fn);
+}
+
+void on_key(HWND target, UINT vk, std::function<void()> fn, UINT modifiers) {
+  g_keys.push_back({target, vk, modifiers, std::move(fn)});
+}
+
+void on_init(HWND window, std::function<void()> fn) {
+  if (auto info = info_of(window)) info->init = std::move(fn);
+}
+
+void on_release(HWND window, std::function<void()> fn) {
+  if (auto info = info_of(window)) info->released = std::move(fn);
+}
+
+void on_message(HWND window, std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)> fn) {
+  if (auto info = info_of(window)) info->messages.push_back(std::move(fn));
+}
+
+std::vector<HWND> add_radio_group(HWND window, const std::wstring& name, const std::vector<std::wstring>& options,
+                                  const std::vector<int>& rows, const std::vector<int>& cols, int width, int height,
+                                  const Font& font, int value, std::function<void(int)> on_change) {
+  std::vector<HWND> buttons;
+  for (size_t k = 0; k < options.size(); ++k) {
+    ControlSpec spec;
+    spec.name = name;
+    spec.win_class = WC_BUTTONW;
+    spec.style = BS_AUTORADIOBUTTON | (k == 0 ? WS_GROUP | WS_TABSTOP : 0);
+    spec.row = rows[k];
+    spec.col = cols[k];
+    spec.width = width;
+    spec.height = height;
+    spec.text = options[k];
+    spec.font = font;
+    HWND b = add_control(window, spec);
+    ControlInfo* c = control_info(b);
+    c->option = static_cast<int>(k + 1);
+    c->radio_change = on_change;
+    SetPropW(b, kOptionProperty, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(k + 1)));
+    buttons.push_back(b);
+  }
+  set_radio_value(window, name, value);
+  return buttons;
+}
+
+int radio_value(HWND window, const std::wstring& name) {
+  auto info = info_of(window);
+  if (!info) return 0;
+  const std::wstring wanted = upper(name);
+  for (HWND b : info->controls) {
+    ControlInfo* c = control_info(b);
+    if (c && c->option > 0 && upper(c->name) == wanted &&
+        SendMessageW(b, BM_GETCHECK, 0, 0) == BST_CHECKED)
+      return c->option;
+  }
+  return 0;
+}
+
+void set_radio_value(HWND window, const std::wstring& name, int value) {
+  auto info = info_of(window);
+  if (!info) return;
+  const std::wstring wanted = upper(name);
+  for (HWND b : info->controls) {
+    ControlInfo* c = control_info(b);
+    if (c && c->option > 0 && upper(c->name) == wanted) {
+      SendMessageW(b, BM_SETCHECK, c->option == value ? BST_CHECKED : BST_UNCHECKED, 0);
+      // The checked option is the group's tab stop.
+      LONG_PTR style = GetWindowLongPtrW(b, GWL_STYLE);
+      bool stop = c->option == value || (value < 1 && c->option == 1);
+      SetWindowLongPtrW(b, GWL_STYLE, stop ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP));
+    }
+  }
+}
+
+bool is_checked(HWND check) { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void set_checked(HWND check, bool checked) {
+  SendMessageW(check, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+std::wstring text_of(HWND hwnd) {
+  int n = GetWindowTextLengthW(hwnd);
+  std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+  n = GetWindowTextW(hwnd, s.data(), n + 1);
+  s.resize(static_cast<size_t>(n > 0 ? n : 0));
+  return s;
+}
+
+void set_text(HWND hwnd, const std::wstring& text) { SetWindowTextW(hwnd, text.c_str()); }
+
+HWND tooltip_window(HWND window) {
+  auto info = info_of(window);
+  if (!info) return nullptr;
+  if (!info->tooltip) {
+    DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | (balloon_tooltips ? TTS_BALLOON : 0);
+    info->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // A maximum width lets texts with line breaks show as several lines.
+    SendMessageW(info->tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
+  }
+  return info->tooltip;
+}
+
+void set_tooltip(HWND control, const std::wstring& text) {
+  ControlInfo* c = control_info(control);
+  if (!c) return;
+  HWND tip = tooltip_window(c->window);
+  if (!tip) return;
+  TOOLINFOW ti = {};
+  ti.cbSize = sizeof(ti);
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.hwnd = c->window;
+  ti.uId = reinterpret_cast<UINT_PTR>(control);
+  std::wstring copy = text;
+  ti.lpszText = copy.data();
+  const bool had = !c->tooltip.empty();
+  if (text.empty()) {
+    if (had) SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  } else if (had) {
+    SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+  } else {
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+  c->tooltip = text;
+}
+
+std::wstring tooltip_text(HWND control) {
+  ControlInfo* c = control_info(control);
+  return c ? c->tooltip : std::wstring();
+}
+
+void set_tooltip_look(HWND control, const TooltipLook& look) {
+  if (ControlInfo* c = control_info(control)) c->look = look;
+}
+
+void set_shield(HWND button, bool shown) {
+  SendMessageW(button, BCM_SETSHIELD, 0, shown ? static_cast<LPARAM>(0xFFFFFFFF) : 0);
+  if (ControlInfo* c = control_info(button)) c->shield = shown;
+}
+
+bool has_shield(HWND button) {
+  ControlInfo* c = control_info(button);
+  return c && c->shield;
+}
+
+void center_on_screen(HWND window) {
+  RECT rc;
+  GetWindowRect(window, &rc);
+  int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+  int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void center_in_work_area(HWND window) {
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT rc;
+  GetWindowRect(window, &rc);
+  int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  int x = work.left + (work.right - work.left - w) / 2;
+  int y = work.top + (work.bottom - work.top - h) / 2;
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace kit

@@ -1,0 +1,138 @@
+// Windows and controls by name, in place of a GUI kit.
+//
+// A window is defined by name (hidden), gets its controls, and is activated:
+// activate() shows it and runs a nested message loop until the window is
+// released; only then does the code that activated it continue. Every open
+// window's events run in whatever loop is innermost.
+//
+// Names are compared without regard to letter case. Each window and control
+// carries its name as a window property (kNameProperty, a global atom), so
+// that a test driver in another process finds controls by the same names.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/win.h"
+
+namespace kit {
+
+inline constexpr const wchar_t* kNameProperty = L"Ostrivel.Name";
+// Radio options carry their number (1, 2, ...) in this property.
+inline constexpr const wchar_t* kOptionProperty = L"Ostrivel.Option";
+inline constexpr COLORREF kNoColour = CLR_INVALID;
+
+struct Font {
+  std::wstring face = L"Arial";
+  int points = 9;
+  bool bold = false;
+};
+HFONT font_handle(const Font& font);  // cached for the process
+
+// The main-window-first rule: while it is on, defining any window but the
+// main one before a main window exists stops the process with the
+// run-time error report.
+extern bool main_window_first;
+// Start-up switches for tooltips: balloon style, and custom drawing.
+extern bool balloon_tooltips;
+extern bool custom_tooltips;
+
+struct WindowSpec {
+  std::wstring name;
+  std::wstring title;
+  int x = 0, y = 0;           // screen position of the outer rectangle
+  int width = 0, height = 0;  // outer size
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  DWORD ex_style = 0;
+  std::wstring icon;  // icon resource name, else icon file, else IDI_APPLICATION
+  bool main = false;
+  bool modal = false;  // disables every other window of the system while shown
+  HWND owner = nullptr;
+  COLORREF background = kNoColour;  // kNoColour: the button-face colour
+};
+
+struct ControlSpec {
+  std::wstring name;
+  const wchar_t* win_class = WC_BUTTONW;
+  DWORD style = 0;  // WS_CHILD | WS_VISIBLE are always added
+  DWORD ex_style = 0;
+  int row = 0, col = 0, width = 0, height = 0;
+  std::wstring text;
+  Font font;
+  COLORREF text_colour = kNoColour;
+  COLORREF back_colour = kNoColour;
+};
+
+HWND define_window(const WindowSpec& spec);
+HWND add_control(HWND window, const ControlSpec& spec);
+
+// Shows the window and runs its message loop until it is released.
+void activate(HWND window);
+// Releases (destroys) a window. Releasing the main window releases all of
+// them and ends the process through the main-release action.
+void release(HWND window);
+bool is_alive(HWND window);
+// What releasing the main window does; by default ExitProcess(0). Window
+// tests replace it so that the loops unwind instead.
+void set_main_release_action(std::function<void()> action);
+
+HWND find_window(const std::wstring& name);
+HWND find_control(HWND window, const std::wstring& name);
+HWND find_control(const std::wstring& window, const std::wstring& control);
+std::wstring name_of(HWND hwnd);
+// The window whose event is running (the top-level window of the control or
+// window that received it); null outside events.
+HWND event_window();
+
+// Events. A click is BN_CLICKED for buttons and STN_CLICKED for labels.
+void on_click(HWND control, std::function<void()> fn);
+// WM_NOTIFY from a control, by notification code.
+void on_notify(HWND control, UINT code, std::function<LRESULT(NMHDR*)> fn);
+// A key without modifiers (or with the ones given: MOD_CONTROL, ...): on a
+// window it acts only while that window is the active window; on a control
+// only while the control has the keyboard focus.
+void on_key(HWND window_or_control, UINT vk, std::function<void()> fn, UINT modifiers = 0);
+void on_init(HWND window, std::function<void()> fn);     // right after it is shown
+void on_release(HWND window, std::function<void()> fn);  // as it is released
+// Any other message that reaches the top-level window's procedure; return
+// true when handled (the result goes to *result).
+void on_message(HWND window, std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)> fn);
+
+// Colours of a control (labels, check boxes, radio buttons, group boxes).
+void set_colours(HWND control, COLORREF text, COLORREF back);
+
+// Radio group: one automatic radio button per option, all under one name;
+// option k (from 1) at rows[k-1], cols[k-1]. The first starts the group.
+std::vector<HWND> add_radio_group(HWND window, const std::wstring& name, const std::vector<std::wstring>& options,
+                                  const std::vector<int>& rows, const std::vector<int>& cols, int width, int height,
+                                  const Font& font, int value, std::function<void(int)> on_change);
+int radio_value(HWND window, const std::wstring& name);  // 0 when none is selected
+void set_radio_value(HWND window, const std::wstring& name, int value);
+
+bool is_checked(HWND check);
+void set_checked(HWND check, bool checked);
+std::wstring text_of(HWND hwnd);
+void set_text(HWND hwnd, const std::wstring& text);
+
+// Tooltips: one tooltip control per window. An empty text removes the tool.
+void set_tooltip(HWND control, const std::wstring& text);
+std::wstring tooltip_text(HWND control);
+struct TooltipLook {
+  COLORREF text = kNoColour;
+  COLORREF back = kNoColour;
+  bool has_font = false;
+  Font font;
+};
+void set_tooltip_look(HWND control, const TooltipLook& look);
+HWND tooltip_window(HWND window);
+
+// The UAC shield on a button; the layer remembers the state it asked for,
+// since not every runtime draws it.
+void set_shield(HWND button, bool shown);
+bool has_shield(HWND button);
+
+void center_on_screen(HWND window);
+void center_in_work_area(HWND window);
+
+}  // namespace kit

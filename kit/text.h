@@ -1,0 +1,44 @@
+// Text helpers shared by every subsystem. Portable: no <windows.h> here.
+//
+// Win32 texts are std::wstring (UTF-16); file contents are raw bytes in a
+// std::string and are never re-encoded unless a caller asks for it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// The one place where UTF-8 and UTF-16 meet. Invalid input becomes U+FFFD.
+std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& utf16);
+
+// Windows' Unicode upper-casing (CharUpperBuffW in the Windows builds).
+std::wstring upper(const std::wstring& text);
+bool equal_ignoring_case(const std::wstring& a, const std::wstring& b);
+
+// "Empty" in the system's sense: no characters, or only blanks, tabs, CR, LF.
+bool is_blank(const std::wstring& text);
+bool is_blank(const std::string& text);
+
+// Trimming as the system does it: blanks, tabs, CR and LF at the start, and
+// blanks alone at the end.
+std::wstring trim(const std::wstring& text);
+std::string trim(const std::string& text);
+
+bool contains(const std::wstring& text, const std::wstring& part);
+bool contains(const std::string& text, const std::string& part);
+std::string replace_all(std::string text, const std::string& from, const std::string& to);
+std::wstring replace_all(std::wstring text, const std::wstring& from, const std::wstring& to);
+
+// Path parts: the folder part is the text before the last backslash, slash or
+// colon (empty when there is none); the name part is the text after it.
+std::wstring folder_part(const std::wstring& path);
+std::wstring name_part(const std::wstring& path);
+// The name without its extension (the text from the last dot on; a dot at
+// the very start of a name begins no extension).
+std::wstring strip_extension(const std::wstring& name);
+// Joins with "\".
+std::wstring join_path(const std::wstring& folder, const std::wstring& name);
+
+}  // namespace kit

@@ -1,0 +1,27 @@
+// The launcher's operations that other subsystems call.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/win.h"
+
+namespace ostrivel {
+
+// The entry: start-up, then the setup flow or the project flow.
+void MAIN(const std::vector<std::wstring>& arguments);
+
+// Runs a program through the shell and waits for its exit code (-1 when it
+// could not be started or its code not read). Absent texts are passed as null.
+struct ShellRun {
+  std::optional<HWND> window;  // absent: GetActiveWindow()
+  std::optional<std::wstring> verb, file, parameters, folder;
+  std::optional<int> show;  // absent: 0
+};
+int SHELLEXECUTEEX(const ShellRun& run);
+
+void GET_INI_VALUES();
+void SET_INI_VALUES();
+
+}  // namespace ostrivel

@@ -1,0 +1,294 @@
+#include "driver/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "kit/fs.h"
+#include "kit/gui.h"
+#include "kit/text.h"
+
+namespace driver {
+
+namespace {
+std::wstring property_name(HWND hwnd) {
+  HANDLE atom = GetPropW(hwnd, kit::kNameProperty);
+  if (!atom) return std::wstring();
+  wchar_t buf[256] = {};
+  UINT n = GlobalGetAtomNameW(static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(atom)), buf, 256);
+  return std::wstring(buf, n);
+}
+
+DWORD pid_of(HWND hwnd) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  return pid;
+}
+
+struct FindState {
+  DWORD pid;
+  std::wstring name;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK find_top(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<FindState*>(lp);
+  if (s->pid && pid_of(hwnd) != s->pid) return TRUE;
+  if (!IsWindowVisible(hwnd)) return TRUE;
+  if (kit::upper(property_name(hwnd)) != kit::upper(s->name)) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
+struct ChildState {
+  std::wstring name;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK find_child(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ChildState*>(lp);
+  if (kit::upper(property_name(hwnd)) == kit::upper(s->name)) s->found.push_back(hwnd);
+  return TRUE;
+}
+
+struct BoxState {
+  DWORD pid;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK find_box(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<BoxState*>(lp);
+  if (s->pid && pid_of(hwnd) != s->pid) return TRUE;
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
+// Memory in the list view's process for one request and its answer.
+class RemoteBuffer {
+ public:
+  RemoteBuffer(HWND owner, size_t size) : size_(size) {
+    DWORD pid = pid_of(owner);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_) address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteBuffer() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  void* address() const { return address_; }
+  bool write(const void* data, size_t n, size_t offset = 0) {
+    SIZE_T done = 0;
+    return WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, n, &done) && done == n;
+  }
+  bool read(void* data, size_t n, size_t offset = 0) {
+    SIZE_T done = 0;
+    return ReadProcessMemory(process_, static_cast<char*>(address_) + offset, data, n, &done) && done == n;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+  size_t size_;
+};
+}  // namespace
+
+Process::~Process() {
+  if (h_) {
+    if (running()) {
+      TerminateProcess(h_, 1);
+      WaitForSingleObject(h_, 5000);
+    }
+    CloseHandle(h_);
+  }
+}
+
+Process::Process(Process&& o) noexcept : h_(std::exchange(o.h_, nullptr)), pid_(o.pid_) {}
+
+Process& Process::operator=(Process&& o) noexcept {
+  if (this != &o) {
+    this->~Process();
+    h_ = std::exchange(o.h_, nullptr);
+    pid_ = o.pid_;
+  }
+  return *this;
+}
+
+std::optional<DWORD> Process::wait(int timeout_ms) {
+  if (!h_ || WaitForSingleObject(h_, timeout_ms) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(h_, &code);
+  return code;
+}
+
+bool Process::running() const { return h_ && WaitForSingleObject(h_, 0) == WAIT_TIMEOUT; }
+
+Process start_raw(const std::wstring& exe, const std::wstring& command_line, const std::wstring& cwd) {
+  STARTUPINFOW si = {};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi = {};
+  std::wstring cmd = command_line;
+  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      cwd.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
+    ADD_FAILURE() << "could not start " << kit::narrow(exe) << ": error " << GetLastError();
+    return Process();
+  }
+  CloseHandle(pi.hThread);
+  return Process(pi.hProcess, pi.dwProcessId);
+}
+
+Process start(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd) {
+  return start_raw(exe, L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args), cwd);
+}
+
+HWND find_window(DWORD pid, const std::wstring& name) {
+  FindState s{pid, name, nullptr};
+  EnumWindows(find_top, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+bool wait_until(const std::function<bool()>& cond, int timeout_ms) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (cond()) return true;
+    if (static_cast<int>(GetTickCount() - start) > timeout_ms) return false;
+    Sleep(10);
+  }
+}
+
+HWND wait_window(DWORD pid, const std::wstring& name, int timeout_ms) {
+  HWND found = nullptr;
+  wait_until([&] { return (found = find_window(pid, name)) != nullptr; }, timeout_ms);
+  return found;
+}
+
+bool wait_gone(DWORD pid, const std::wstring& name, int timeout_ms) {
+  return wait_until([&] { return find_window(pid, name) == nullptr; }, timeout_ms);
+}
+
+std::vector<HWND> controls(HWND window, const std::wstring& name) {
+  ChildState s{name, {}};
+  if (window) EnumChildWindows(window, find_child, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+HWND control(HWND window, const std::wstring& name, int option) {
+  for (HWND c : controls(window, name)) {
+    if (option == 0) return c;
+    if (reinterpret_cast<ULONG_PTR>(GetPropW(c, kit::kOptionProperty)) == static_cast<ULONG_PTR>(option)) return c;
+  }
+  return nullptr;
+}
+
+std::wstring name_of(HWND hwnd) { return property_name(hwnd); }
+
+std::wstring text(HWND hwnd) {
+  wchar_t buf[4096] = {};
+  // WM_GETTEXT works across processes; GetWindowText does not for controls.
+  LRESULT n = SendMessageW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buf));
+  return std::wstring(buf, static_cast<size_t>(n));
+}
+
+bool is_checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool is_enabled(HWND hwnd) { return IsWindowEnabled(hwnd) != 0; }
+bool is_visible(HWND hwnd) { return IsWindowVisible(hwnd) != 0; }
+
+RECT outer_rect(HWND hwnd) {
+  RECT rc = {};
+  GetWindowRect(hwnd, &rc);
+  return rc;
+}
+
+RECT client_rect_in_parent(HWND control) {
+  RECT rc = outer_rect(control);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
+
+DWORD style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)); }
+DWORD ex_style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)); }
+
+void click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+void double_click(HWND hwnd, int x, int y) {
+  LPARAM pos = MAKELPARAM(x, y);
+  PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, pos);
+  PostMessageW(hwnd, WM_LBUTTONUP, 0, pos);
+  PostMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, pos);
+  PostMessageW(hwnd, WM_LBUTTONUP, 0, pos);
+}
+
+void key(HWND window, UINT vk) {
+  GUITHREADINFO gti = {};
+  gti.cbSize = sizeof(gti);
+  DWORD tid = GetWindowThreadProcessId(window, nullptr);
+  HWND target = window;
+  if (GetGUIThreadInfo(tid, &gti) && gti.hwndFocus) target = gti.hwndFocus;
+  PostMessageW(target, WM_KEYDOWN, vk, 1);
+  PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+}
+
+void activate(HWND window) { SetForegroundWindow(window); }
+
+std::optional<MessageBoxInfo> find_message_box(DWORD pid) {
+  BoxState s{pid, nullptr};
+  EnumWindows(find_box, reinterpret_cast<LPARAM>(&s));
+  if (!s.found) return std::nullopt;
+  MessageBoxInfo info;
+  info.hwnd = s.found;
+  info.title = text(s.found);
+  if (HWND t = GetDlgItem(s.found, 0xFFFF)) info.text = text(t);
+  info.yes_no = GetDlgItem(s.found, IDYES) != nullptr && GetDlgItem(s.found, IDNO) != nullptr;
+  info.system_modal = (ex_style(s.found) & WS_EX_TOPMOST) != 0;
+  return info;
+}
+
+std::optional<MessageBoxInfo> wait_message_box(DWORD pid, int timeout_ms) {
+  std::optional<MessageBoxInfo> box;
+  wait_until([&] { return (box = find_message_box(pid)).has_value(); }, timeout_ms);
+  return box;
+}
+
+void answer(const MessageBoxInfo& box, int button) {
+  PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(box.hwnd, button)));
+  wait_until([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }, 5000);
+}
+
+int list_count(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+std::wstring list_text(HWND list, int row, int column) {
+  constexpr size_t kChars = 1024;
+  RemoteBuffer mem(list, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+  if (!mem.address()) return std::wstring();
+  LVITEMW item = {};
+  item.iSubItem = column;
+  item.cchTextMax = kChars;
+  item.pszText = reinterpret_cast<LPWSTR>(static_cast<char*>(mem.address()) + sizeof(LVITEMW));
+  mem.write(&item, sizeof(item));
+  LRESULT n = SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(mem.address()));
+  std::wstring out(kChars, L'\0');
+  mem.read(out.data(), kChars * sizeof(wchar_t), sizeof(LVITEMW));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+int list_selected(HWND list) {
+  return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+int list_column_width(HWND list, int column) {
+  return static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+}
+
+std::string read_bytes(const std::wstring& path) { return kit::read_file_or_empty(path); }
+
+void write_bytes(const std::wstring& path, const std::string& bytes) {
+  ASSERT_TRUE(kit::write_file(path, bytes)) << kit::narrow(path);
+}
+
+std::wstring exe_folder() { return kit::folder_part(kit::module_path()); }
+
+}  // namespace driver

@@ -1,0 +1,97 @@
+// The test driver: finds the system's windows and controls by their names
+// (in this process or in another one), clicks, types, reads texts, lists and
+// message boxes, and starts and ends processes. Used by window tests (from a
+// second thread of the test process) and by whole-program tests.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/win.h"
+
+namespace driver {
+
+// --- processes ---------------------------------------------------------------
+class Process {
+ public:
+  Process() = default;
+  Process(HANDLE process, DWORD pid) : h_(process), pid_(pid) {}
+  ~Process();  // ends the process by its id when it still runs
+  Process(Process&& o) noexcept;
+  Process& operator=(Process&& o) noexcept;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  DWORD pid() const { return pid_; }
+  HANDLE handle() const { return h_; }
+  // The whole exit code, or nullopt on time-out.
+  std::optional<DWORD> wait(int timeout_ms = 15000);
+  bool running() const;
+
+ private:
+  HANDLE h_ = nullptr;
+  DWORD pid_ = 0;
+};
+
+// Starts exe with a command line of "exe" + " " + args; cwd empty: ours.
+Process start(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd = L"");
+// Exactly this command line.
+Process start_raw(const std::wstring& exe, const std::wstring& command_line, const std::wstring& cwd = L"");
+
+// --- windows by name ---------------------------------------------------------
+// A visible top-level window of the system with that name (pid 0: any process).
+HWND find_window(DWORD pid, const std::wstring& name);
+HWND wait_window(DWORD pid, const std::wstring& name, int timeout_ms = 10000);
+// Waits until no window of that name exists any more.
+bool wait_gone(DWORD pid, const std::wstring& name, int timeout_ms = 10000);
+// Control of a window by name; option selects the k-th option of a radio group.
+HWND control(HWND window, const std::wstring& name, int option = 0);
+std::vector<HWND> controls(HWND window, const std::wstring& name);
+std::wstring name_of(HWND hwnd);
+
+std::wstring text(HWND hwnd);
+bool is_checked(HWND button);
+bool is_enabled(HWND hwnd);
+bool is_visible(HWND hwnd);
+RECT outer_rect(HWND hwnd);  // screen coordinates
+// Position and size of a control in its window's client area.
+RECT client_rect_in_parent(HWND control);
+DWORD style(HWND hwnd);
+DWORD ex_style(HWND hwnd);
+
+// Input. click() presses a button (BM_CLICK); key() sends a key to the
+// window with the keyboard focus in the target's thread.
+void click(HWND button);
+void double_click(HWND hwnd, int x, int y);
+void key(HWND window, UINT vk);
+void activate(HWND window);
+
+// --- message boxes -------------------------------------------------------------
+struct MessageBoxInfo {
+  HWND hwnd = nullptr;
+  std::wstring title;
+  std::wstring text;
+  bool yes_no = false;  // Yes and No buttons rather than OK
+  bool system_modal = false;
+};
+std::optional<MessageBoxInfo> find_message_box(DWORD pid);
+std::optional<MessageBoxInfo> wait_message_box(DWORD pid, int timeout_ms = 10000);
+// Presses a button of the box: IDOK, IDYES or IDNO.
+void answer(const MessageBoxInfo& box, int button);
+
+// --- list views (also in another process) --------------------------------------
+int list_count(HWND list);
+std::wstring list_text(HWND list, int row, int column);
+int list_selected(HWND list);  // -1 when none
+int list_column_width(HWND list, int column);
+
+// Polls until cond() is true; false on time-out.
+bool wait_until(const std::function<bool()>& cond, int timeout_ms = 10000);
+
+// --- files -------------------------------------------------------------------
+std::string read_bytes(const std::wstring& path);
+void write_bytes(const std::wstring& path, const std::string& bytes);
+std::wstring exe_folder();  // folder of the running test program
+
+}  // namespace driver

@@ -1,0 +1,137 @@
+// The layer over Win32: windows by name, nested loops, keys, radio groups,
+// message boxes, seen from a driver thread as a test from outside would.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "driver/driver.h"
+#include "kit/dialogs.h"
+#include "kit/gui.h"
+
+namespace {
+
+// Runs `drive` on a second thread while the calling thread runs the window.
+template <class F>
+void drive_while(F&& drive, std::function<void()> run) {
+  std::thread t(std::forward<F>(drive));
+  run();
+  t.join();
+}
+
+class KitWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kit::main_window_first = false;
+    kit::set_main_release_action([] {});
+  }
+};
+
+TEST_F(KitWindow, NamesAreFoundFromOutsideWithoutRegardToCase) {
+  kit::WindowSpec spec;
+  spec.name = L"Sample";
+  spec.title = L"Sample window";
+  spec.width = 300;
+  spec.height = 200;
+  HWND w = kit::define_window(spec);
+  kit::ControlSpec button;
+  button.name = L"Button_1";
+  button.style = BS_PUSHBUTTON | WS_TABSTOP;
+  button.row = 20;
+  button.col = 30;
+  button.width = 100;
+  button.height = 28;
+  button.text = L"&Ok";
+  HWND b = kit::add_control(w, button);
+  int clicks = 0;
+  kit::on_click(b, [&] {
+    ++clicks;
+    kit::release(kit::event_window());
+  });
+  EXPECT_EQ(kit::find_control(L"SAMPLE", L"button_1"), b);
+  drive_while(
+      [&] {
+        HWND found = driver::wait_window(GetCurrentProcessId(), L"sample");
+        ASSERT_EQ(found, w);
+        HWND ok = driver::control(found, L"BUTTON_1");
+        ASSERT_EQ(ok, b);
+        RECT rc = driver::client_rect_in_parent(ok);
+        EXPECT_EQ(rc.left, 30);
+        EXPECT_EQ(rc.top, 20);
+        EXPECT_EQ(driver::text(ok), L"&Ok");
+        driver::click(ok);
+      },
+      [&] { kit::activate(w); });
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(kit::is_alive(w));
+  EXPECT_EQ(kit::find_window(L"Sample"), nullptr);
+}
+
+TEST_F(KitWindow, EscActsOnlyWhileItsWindowIsActive) {
+  kit::WindowSpec a;
+  a.name = L"First";
+  a.width = 200;
+  a.height = 150;
+  HWND first = kit::define_window(a);
+  kit::WindowSpec b = a;
+  b.name = L"Second";
+  b.x = 300;
+  HWND second = kit::define_window(b);
+  ShowWindow(second, SW_SHOW);
+  int escapes = 0;
+  kit::on_key(first, VK_ESCAPE, [&] {
+    ++escapes;
+    kit::release(first);
+  });
+  drive_while(
+      [&] {
+        ASSERT_TRUE(driver::wait_window(GetCurrentProcessId(), L"First"));
+        driver::activate(second);
+        ASSERT_TRUE(driver::wait_until([&] { return GetForegroundWindow() == second; }));
+        driver::key(second, VK_ESCAPE);
+        Sleep(200);
+        EXPECT_EQ(escapes, 0);
+        driver::activate(first);
+        ASSERT_TRUE(driver::wait_until([&] { return GetForegroundWindow() == first; }));
+        driver::key(first, VK_ESCAPE);
+      },
+      [&] { kit::activate(first); });
+  EXPECT_EQ(escapes, 1);
+  kit::release(second);
+}
+
+TEST_F(KitWindow, RadioGroupReportsItsValueAndChanges) {
+  kit::WindowSpec spec;
+  spec.name = L"Radios";
+  spec.width = 300;
+  spec.height = 200;
+  HWND w = kit::define_window(spec);
+  std::vector<int> changes;
+  kit::add_radio_group(w, L"RadioGroup_1", {L"one", L"two", L"three"}, {10, 35, 60}, {10, 10, 10}, 200, 25,
+                       kit::Font{}, 2, [&](int k) { changes.push_back(k); });
+  EXPECT_EQ(kit::radio_value(w, L"radiogroup_1"), 2);
+  drive_while(
+      [&] {
+        HWND found = driver::wait_window(GetCurrentProcessId(), L"Radios");
+        ASSERT_EQ(driver::controls(found, L"RadioGroup_1").size(), 3u);
+        driver::click(driver::control(found, L"RadioGroup_1", 3));
+        ASSERT_TRUE(driver::wait_until([&] { return !changes.empty(); }));
+        PostMessageW(found, WM_CLOSE, 0, 0);
+      },
+      [&] { kit::activate(w); });
+  EXPECT_EQ(changes, std::vector<int>{3});
+}
+
+TEST_F(KitWindow, MessageBoxesAreSystemModalWithTheirTitles) {
+  std::thread t([] {
+    auto box = driver::wait_message_box(GetCurrentProcessId());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, L"Attention");
+    EXPECT_EQ(box->text, L"Back?");
+    EXPECT_TRUE(box->yes_no);
+    driver::answer(*box, IDNO);
+  });
+  EXPECT_FALSE(kit::question_box(L"Back?", L"Attention"));
+  t.join();
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#!/bin/bash
+# Runs one test program in a fresh copy of the session's Wine prefix.
+#
+#   wine-run.sh SESSION GROUP BIN [--drive LETTER] -- PROGRAM.exe [ARGS...]
+#
+# BIN is the folder of the Windows build's programs; it is copied to
+# C:\ostrivel-tests in the prefix, and PROGRAM runs from there. --drive d
+# maps an extra drive letter to an empty folder of the group's own.
+set -euo pipefail
+session=${1:?session}; group=${2:?group}; bin=${3:?bin}; shift 3
+drives=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  case "$1" in
+    --drive) drives+=("$2"); shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+shift
+program=${1:?program}; shift
+
+# shellcheck disable=SC1091
+source "$session/env"
+export DISPLAY WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+prefix="$session/groups/$group"
+export WINEPREFIX="$prefix"
+[ -d "$prefix" ] && { wineserver -k 2>/dev/null || true; rm -rf "$prefix"; }
+mkdir -p "$session/groups"
+# Hard links make the copy cheap; what Wine or a test rewrites in place is
+# copied for real.
+cp -al "$session/template" "$prefix"
+for f in "$prefix"/*.reg "$prefix"/drive_c/windows/*.ini; do
+  cp --remove-destination "$session/template/${f#"$prefix"/}" "$f"
+done
+for d in "${drives[@]}"; do
+  mkdir -p "$prefix/drive_$d"
+  ln -s "../drive_$d" "$prefix/dosdevices/$d:"
+done
+mkdir -p "$prefix/drive_c/ostrivel-tests"
+cp -r "$bin"/. "$prefix/drive_c/ostrivel-tests/"
+
+cleanup() { wineserver -k 2>/dev/null || true; }
+trap cleanup EXIT
+wineserver -p
+cd "$prefix/drive_c/ostrivel-tests"
+set +e
+wine "C:\\ostrivel-tests\\$program" "$@"
+rc=$?
+set -e
+exit $rc
