@@ -25,6 +25,18 @@ kit::ControlSpec button_spec(const wchar_t* name, const wchar_t* caption, const 
   return spec;
 }
 
+// The dialog manager asks the window itself to move the focus (Tab, the
+// arrow keys); a plain window must do what a dialog would. An arrow key that
+// lands on another choice selects it, as in a dialog.
+void move_focus(HWND box, const std::vector<HWND>& options, WPARAM wp, LPARAM lp) {
+  HWND target = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(box, GetFocus(), wp != 0);
+  if (!target) return;
+  SetFocus(target);
+  const bool choice = std::find(options.begin(), options.end(), target) != options.end();
+  if (choice && LOWORD(lp) && SendMessageW(target, BM_GETCHECK, 0, 0) != BST_CHECKED)
+    SendMessageW(target, BM_CLICK, 0, 0);
+}
+
 }  // namespace
 
 int GETMINWIDTH(HWND window, const std::wstring& text) {
@@ -110,13 +122,20 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
   kit::on_click(ok, [&result] { OPTIONBOX_OK(result); });
   kit::on_click(cancel, [&result] { OPTIONBOX_CANCEL(result); });
   kit::on_key(box, VK_ESCAPE, [&result] { OPTIONBOX_CANCEL(result); });
-  // Alt+F4 and the task bar still send WM_CLOSE: it leaves the box as Cancel
-  // does, so that a choice is never taken without Ok.
-  kit::on_message(box, [&result](UINT msg, WPARAM, LPARAM, LRESULT* r) {
-    if (msg != WM_CLOSE) return false;
-    OPTIONBOX_CANCEL(result);
-    *r = 0;
-    return true;
+  kit::on_message(box, [&result, box, options](UINT msg, WPARAM wp, LPARAM lp, LRESULT* r) {
+    if (msg == WM_CLOSE) {
+      // Alt+F4 and the task bar still close the box: that counts as Cancel,
+      // so that a choice is never taken without Ok.
+      OPTIONBOX_CANCEL(result);
+      *r = 0;
+      return true;
+    }
+    if (msg == WM_NEXTDLGCTL) {
+      move_focus(box, options, wp, lp);
+      *r = 0;
+      return true;
+    }
+    return false;
   });
 
   EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
