@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/gui.h"
+#include "kit/text.h"
 #include "launcher/optionbox_layout.h"
 
 namespace ostrivel {
@@ -24,6 +25,10 @@ kit::ControlSpec button_spec(const wchar_t* name, const wchar_t* caption, const 
   spec.font = kBoxFont;
   return spec;
 }
+
+// Group boxes and radio buttons take "&" for a mnemonic; folder and file
+// names mean it as a letter.
+std::wstring as_shown(const std::wstring& text) { return kit::replace_all(text, L"&", L"&&"); }
 
 // The dialog manager asks the window itself to move the focus (Tab, the
 // arrow keys); a plain window must do what a dialog would. An arrow key that
@@ -101,18 +106,20 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
   frame.col = layout.frame.col;
   frame.width = layout.frame.width;
   frame.height = layout.frame.height;
-  frame.text = caption;
+  frame.text = as_shown(caption);
   frame.font = kBoxFont;
   frame.text_colour = kCaptionBlue;
   kit::add_control(box, frame);
 
+  std::vector<std::wstring> shown;
+  for (const auto& choice : choices) shown.push_back(as_shown(choice));
   std::vector<int> rows, cols;
   for (const Box& option : layout.options) {
     rows.push_back(option.row);
     cols.push_back(option.col);
   }
   const std::vector<HWND> options =
-      kit::add_radio_group(box, L"Radio_1", choices, rows, cols, layout.options.front().width,
+      kit::add_radio_group(box, L"Radio_1", shown, rows, cols, layout.options.front().width,
                            layout.options.front().height, kBoxFont, value,
                            [&result, box](int) { result = kit::radio_value(box, L"Radio_1"); });
 

@@ -525,6 +525,7 @@ TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
     const char* template_bytes;  // null: no Template.prg
     std::string main;
     bool form;
+    bool held = false;  // Template.prg open elsewhere without sharing: unreadable
   };
   const Case cases[] = {
       {L"1", L"T", "T <HbpFile>", main_text("demo"), true},  // the template is for style 2 only
@@ -534,6 +535,7 @@ TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
        "\xEF\xBB\xBF* demo\r\ndemo.Activate <hbpfile>\ndemo", false},
       {L"2", L"T", "no placeholders", "no placeholders", false},
       {L"0", L"T", "<HbpFile>", "demo", false},  // a missing Prg_Style reads as 0: the template style
+      {L"2", L"T", "<HbpFile>", "", false, true},  // an unreadable template gives an empty program
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(kit::narrow(std::wstring(c.style) + c.fmg) + (c.template_bytes ? c.template_bytes : "-"));
@@ -543,7 +545,10 @@ TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
     settings(s);
     DeleteFileW(tmpl.c_str());
     if (c.template_bytes) driver::write_bytes(tmpl, c.template_bytes);
+    kit::UniqueHandle hold;
+    if (c.held) hold.reset(CreateFileW(tmpl.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     create();
+    hold.reset();
     EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.prg"), c.main);
     EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.hbp"), "demo.prg\r\n");
     EXPECT_EQ(kit::any_entry_exists(work_ + L"\\demo.Fmg"), c.form);

@@ -187,6 +187,18 @@ TEST_F(OptionBox, ResultFollowsPicksAndTheWayOut) {
   }
 }
 
+TEST_F(OptionBox, AmpersandsInNamesAreShownAsThemselves) {
+  std::thread t([&] {
+    HWND box = driver::wait_window(GetCurrentProcessId(), L"OPTIONBOX");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(driver::text(driver::control(box, L"Frame_1")), L"At C:\\R&&D");
+    EXPECT_EQ(driver::text(driver::control(box, L"Radio_1", 1)), L"with -> a&&b.prg");
+    driver::click(driver::control(box, L"OK"));
+  });
+  EXPECT_EQ(OPTIONBOX(L"t", L"At C:\\R&D", {L"with -> a&b.prg"}, 1, L"HBPX"), 1);
+  t.join();
+}
+
 TEST_F(OptionBox, WithoutPreselectionTheFirstIsSelected) {
   int result = run(kThree, std::nullopt, [&](HWND box) {
     EXPECT_TRUE(driver::is_checked(driver::control(box, L"Radio_1", 1)));
