@@ -125,6 +125,16 @@ class ProjectFlow : public ::testing::Test {
     remove_tree(case_);
   }
 
+  // An HMG copy in the root of the executable's drive, as the discovery
+  // finds one there; removed after the case.
+  void hmg_copy(const std::wstring& folder, const std::string& version) {
+    extra_.push_back(folder);
+    copy_file(driver::exe_folder() + L"\\record_args.exe", folder + L"\\IDE\\IDE.exe");
+    make_folders(folder + L"\\INCLUDE");
+    driver::write_bytes(folder + L"\\Version.txt", version);
+    driver::write_bytes(folder + L"\\ChangeLog.txt", "log");
+  }
+
   void ide(const std::wstring& relative) { copy_file(driver::exe_folder() + L"\\record_args.exe", hmg_ + L"\\" + relative); }
 
   void settings(const Settings& s) {
@@ -150,6 +160,14 @@ class ProjectFlow : public ::testing::Test {
     std::vector<Start> s;
     driver::wait_until([&] { return (s = starts_of(exe)).size() >= n; }, 5000);
     return s;
+  }
+
+  // Clears what the stand-ins recorded, for the next run of the same case.
+  void forget_starts(std::vector<std::wstring> more = {}) {
+    more.push_back(hmg_ + L"\\IDE\\IDE.exe");
+    more.push_back(hmg_ + L"\\IDE_ANSI\\IDE_ANSI.exe");
+    more.push_back(prg_app_);
+    for (const auto& exe : more) DeleteFileW((exe + L".log").c_str());
   }
 
   // Nothing may start late: give a stray start the time it would need.
@@ -178,13 +196,8 @@ class ProjectFlow : public ::testing::Test {
 
 TEST_F(ProjectFlow, RoadOfATypicalRequestTakesTheHighestVersion) {
   // Two HMG copies in the root of the executable's drive; the higher one wins.
-  for (auto [folder, version] : {std::pair{L"C:\\HMG.pf.old", "HMG 3.1.0"}, std::pair{L"C:\\HMG.pf.new", "HMG 3.4.4"}}) {
-    extra_.push_back(folder);
-    copy_file(driver::exe_folder() + L"\\record_args.exe", std::wstring(folder) + L"\\IDE\\IDE.exe");
-    make_folders(std::wstring(folder) + L"\\INCLUDE");
-    driver::write_bytes(std::wstring(folder) + L"\\Version.txt", version);
-    driver::write_bytes(std::wstring(folder) + L"\\ChangeLog.txt", "log");
-  }
+  hmg_copy(L"C:\\HMG.pf.old", "HMG 3.1.0");
+  hmg_copy(L"C:\\HMG.pf.new", "HMG 3.4.4");
   Settings s;
   s.ide_option = L"2";
   settings(s);
@@ -200,11 +213,7 @@ TEST_F(ProjectFlow, RoadOfATypicalRequestTakesTheHighestVersion) {
 
 TEST_F(ProjectFlow, InstallationWindowChoosesTheFolder) {
   const std::wstring folder = L"C:\\HMG.pf.pick";
-  extra_.push_back(folder);
-  copy_file(driver::exe_folder() + L"\\record_args.exe", folder + L"\\IDE\\IDE.exe");
-  make_folders(folder + L"\\INCLUDE");
-  driver::write_bytes(folder + L"\\Version.txt", "HMG 3.4.4");
-  driver::write_bytes(folder + L"\\ChangeLog.txt", "log");
+  hmg_copy(folder, "HMG 3.4.4");
   Settings s;
   s.ide_option = L"1";
   settings(s);
@@ -221,8 +230,7 @@ TEST_F(ProjectFlow, InstallationWindowChoosesTheFolder) {
     started_with(folder + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\Main.prg");
   }
   // Leaving the window without a choice: no folder.
-  DeleteFileW((folder + L"\\IDE\\IDE.exe.log").c_str());
-  DeleteFileW((prg_app_ + L".log").c_str());
+  forget_starts({folder + L"\\IDE\\IDE.exe"});
   auto p = run(L"demo");
   HWND window = driver::wait_window(p.pid(), L"HMG_Ver");
   ASSERT_TRUE(window);
@@ -264,8 +272,7 @@ TEST_F(ProjectFlow, ProjectTextGivesFolderAndFile) {
     started_with(hmg_ + L"\\IDE\\IDE.exe", c.ide_gets, c.prg_gets);
     EXPECT_EQ(wait_starts(hmg_ + L"\\IDE\\IDE.exe")[0].cwd, work_);
     DeleteFileW(c.file.c_str());
-    DeleteFileW((hmg_ + L"\\IDE\\IDE.exe.log").c_str());
-    DeleteFileW((prg_app_ + L".log").c_str());
+    forget_starts();
   }
 }
 
@@ -283,8 +290,7 @@ TEST_F(ProjectFlow, ProjectFileNamesTheMainProgram) {
     auto p = run(L"demo");
     ends_with_zero(p);
     started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\" + c.main_file);
-    DeleteFileW((hmg_ + L"\\IDE\\IDE.exe.log").c_str());
-    DeleteFileW((prg_app_ + L".log").c_str());
+    forget_starts();
   }
 }
 
@@ -349,9 +355,8 @@ TEST_F(ProjectFlow, EachModeFallsBackToTheOtherIde) {
       if (std::wstring(L"\\") + c.started != exe) {
         EXPECT_TRUE(starts_of(hmg_ + exe).empty());
       }
-      DeleteFileW((hmg_ + exe + L".log").c_str());
     }
-    DeleteFileW((prg_app_ + L".log").c_str());
+    forget_starts();
   }
 }
 
@@ -507,8 +512,7 @@ TEST_F(ProjectCreation, ExistingProgramsAreOfferedAndKept) {
     EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.hbp"), kit::narrow(file) + "\r\n");
     started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\" + file);
     DeleteFileW((work_ + L"\\demo.hbp").c_str());
-    DeleteFileW((hmg_ + L"\\IDE\\IDE.exe.log").c_str());
-    DeleteFileW((prg_app_ + L".log").c_str());
+    forget_starts();
   }
   // The programs are untouched; the form file is written for app.prg only, the existing one stays.
   EXPECT_EQ(driver::read_bytes(work_ + L"\\app.prg"), app);
@@ -556,8 +560,7 @@ TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
     started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\demo.prg");
     remove_tree(work_);
     make_folders(work_);
-    DeleteFileW((hmg_ + L"\\IDE\\IDE.exe.log").c_str());
-    DeleteFileW((prg_app_ + L".log").c_str());
+    forget_starts();
   }
 }
 
