@@ -28,7 +28,9 @@ kit::ControlSpec button_spec(const wchar_t* name, const wchar_t* caption, const 
 
 // Group boxes and radio buttons take "&" for a mnemonic; folder and file
 // names mean it as a letter.
-std::wstring as_shown(const std::wstring& text) { return kit::replace_all(text, L"&", L"&&"); }
+std::wstring as_shown(const std::wstring& text) {
+  return kit::replace_all(text, L"&", L"&&");
+}
 
 // The dialog manager asks the window itself to move the focus (Tab, the
 // arrow keys); a plain window must do what a dialog would. An arrow key that
@@ -51,7 +53,9 @@ int GETMINWIDTH(HWND window, const std::wstring& text) {
   return static_cast<int>(LOWORD(extent));
 }
 
-int TITLELEN(const std::wstring& title) { return GETMINWIDTH(nullptr, title) - 70; }
+int TITLELEN(const std::wstring& title) {
+  return GETMINWIDTH(nullptr, title) - 70;
+}
 
 int ITEMSMAXLEN(const std::vector<std::wstring>& choices) {
   kit::WindowDC dc(GetActiveWindow());
@@ -85,8 +89,8 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
   const int title_width = TITLELEN(title);
   const int widest_choice = ITEMSMAXLEN(choices);
   const int value = preselected.value_or(1);
-  const OptionBoxLayout layout = option_box_layout(static_cast<int>(choices.size()), widest_choice, title_width,
-                                                   GetSystemMetrics(SM_CXFRAME));
+  const OptionBoxLayout layout =
+      option_box_layout(static_cast<int>(choices.size()), widest_choice, title_width, GetSystemMetrics(SM_CXFRAME));
 
   kit::main_window_first = false;
   kit::WindowSpec spec;
@@ -118,10 +122,9 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
     rows.push_back(option.row);
     cols.push_back(option.col);
   }
-  const std::vector<HWND> options =
-      kit::add_radio_group(box, L"Radio_1", shown, rows, cols, layout.options.front().width,
-                           layout.options.front().height, kBoxFont, value,
-                           [&result, box](int) { result = kit::radio_value(box, L"Radio_1"); });
+  const std::vector<HWND> options = kit::add_radio_group(
+      box, L"Radio_1", shown, rows, cols, layout.options.front().width, layout.options.front().height, kBoxFont, value,
+      [&result, box](int) { result = kit::radio_value(box, L"Radio_1"); });
 
   // WS_GROUP ends the radio group, so the arrow keys stay among the choices.
   const HWND ok = kit::add_control(box, button_spec(L"OK", L"Ok", layout.ok, WS_GROUP));

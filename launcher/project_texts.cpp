@@ -66,16 +66,22 @@ std::wstring choice_new_named(const std::wstring& project_name) {
   return kChoiceStart + project_name + L"\" with new -> " + project_name + L".prg";
 }
 
-std::wstring creation_title(const std::wstring& project_file) { return L"Project \"" + project_file + L"\" not found"; }
+std::wstring creation_title(const std::wstring& project_file) {
+  return L"Project \"" + project_file + L"\" not found";
+}
 
-std::wstring creation_caption(const std::wstring& project_folder) { return L"At " + project_folder; }
+std::wstring creation_caption(const std::wstring& project_folder) {
+  return L"At " + project_folder;
+}
 
 std::wstring main_file_of_choice(const std::wstring& choice) {
   const size_t p = choice.rfind(L"-> ");
   return p == std::wstring::npos ? std::wstring() : choice.substr(p + 3);
 }
 
-std::wstring project_name_of(const std::wstring& project_file) { return kit::strip_extension(project_file); }
+std::wstring project_name_of(const std::wstring& project_file) {
+  return kit::strip_extension(project_file);
+}
 
 std::wstring form_name_of(const std::wstring& main_file) {
   return kit::strip_extension(kit::name_part(main_file));
@@ -102,7 +108,9 @@ std::string template_main_text(const std::string& template_bytes, const std::wst
   return kit::replace_all(text, "<FileMain>", kit::narrow(form_name));
 }
 
-std::string project_file_text(const std::wstring& main_file) { return kit::narrow(main_file) + "\r\n"; }
+std::string project_file_text(const std::wstring& main_file) {
+  return kit::narrow(main_file) + "\r\n";
+}
 
 std::wstring choose_ide(const std::wstring& hmg_folder, double mode,
                         const std::function<bool(const std::wstring&)>& file_exists) {

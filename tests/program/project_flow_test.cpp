@@ -16,7 +16,9 @@ namespace {
 const std::wstring kRoot = L"C:\\pf";
 const std::string kBom = "\xEF\xBB\xBF";
 
-void make_folders(const std::wstring& path) { SHCreateDirectoryExW(nullptr, path.c_str(), nullptr); }
+void make_folders(const std::wstring& path) {
+  SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);
+}
 
 void remove_tree(const std::wstring& path) {
   for (const kit::Entry& e : kit::list(path + L"\\*")) {
@@ -95,8 +97,8 @@ class ProjectFlow : public ::testing::Test {
     const std::wstring command = L"\"" + prg_app_ + L"\" \"%1\"";
     RegSetKeyValueW(HKEY_CLASSES_ROOT, L".prg", nullptr, REG_SZ, prog.c_str(),
                     static_cast<DWORD>((prog.size() + 1) * sizeof(wchar_t)));
-    RegSetKeyValueW(HKEY_CLASSES_ROOT, L"Ostrivel.TestPrg\\shell\\open\\command", nullptr, REG_SZ,
-                    command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, L"Ostrivel.TestPrg\\shell\\open\\command", nullptr, REG_SZ, command.c_str(),
+                    static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
     wchar_t found[2048] = {};
     DWORD size = 2048;
     ASSERT_EQ(AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, L".PRG", nullptr, found, &size), S_OK);
@@ -135,13 +137,15 @@ class ProjectFlow : public ::testing::Test {
     driver::write_bytes(folder + L"\\ChangeLog.txt", "log");
   }
 
-  void ide(const std::wstring& relative) { copy_file(driver::exe_folder() + L"\\record_args.exe", hmg_ + L"\\" + relative); }
+  void ide(const std::wstring& relative) {
+    copy_file(driver::exe_folder() + L"\\record_args.exe", hmg_ + L"\\" + relative);
+  }
 
   void settings(const Settings& s) {
-    const std::wstring text = L"[CONFIGURATIONS]\r\nIDE_Option=" + s.ide_option +
-                              L"\r\nIDE_HMG_Version=" + (s.hmg.empty() ? hmg_ : s.hmg) + L"\r\nCompile_Mode=" +
-                              s.mode + L"\r\nSet_for_HBP=F\r\nSet_In_Path=F\r\nPrg_Style=" + s.prg_style +
-                              L"\r\nCreate_Fmg=" + s.fmg + L"\r\n";
+    const std::wstring text = L"[CONFIGURATIONS]\r\nIDE_Option=" + s.ide_option + L"\r\nIDE_HMG_Version=" +
+                              (s.hmg.empty() ? hmg_ : s.hmg) + L"\r\nCompile_Mode=" + s.mode +
+                              L"\r\nSet_for_HBP=F\r\nSet_In_Path=F\r\nPrg_Style=" + s.prg_style + L"\r\nCreate_Fmg=" +
+                              s.fmg + L"\r\n";
     driver::write_bytes(case_ + L"\\app\\Ostrivel.ini", utf16_file(text));
   }
 
@@ -249,7 +253,12 @@ TEST_F(ProjectFlow, InstallationWindowChoosesTheFolder) {
 
 TEST_F(ProjectFlow, ProjectTextGivesFolderAndFile) {
   settings({});
-  struct Case { std::wstring args; std::wstring file; std::wstring ide_gets; std::wstring prg_gets; };
+  struct Case {
+    std::wstring args;
+    std::wstring file;
+    std::wstring ide_gets;
+    std::wstring prg_gets;
+  };
   const std::vector<Case> cases = {
       {L"\"" + work_ + L"\\demo\"", work_ + L"\\demo.hbp", work_ + L"\\demo.hbp", work_ + L"\\Main.prg"},
       {L"demo.HBP", work_ + L"\\demo.HBP", work_ + L"\\demo.HBP", work_ + L"\\Main.prg"},
@@ -278,7 +287,10 @@ TEST_F(ProjectFlow, ProjectTextGivesFolderAndFile) {
 
 TEST_F(ProjectFlow, ProjectFileNamesTheMainProgram) {
   settings({});
-  struct Case { std::string bytes; std::wstring main_file; };
+  struct Case {
+    std::string bytes;
+    std::wstring main_file;
+  };
   const Case cases[] = {
       {"\r\n\r\nMain.prg\r\nother.prg\r\n", L"Main.prg"},
       {"  Main.prg  \r\n", L"Main.prg  "},
@@ -296,7 +308,11 @@ TEST_F(ProjectFlow, ProjectFileNamesTheMainProgram) {
 
 TEST_F(ProjectFlow, MissingFolderOrIdeStopsWithItsMessage) {
   driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
-  struct Case { Settings s; const wchar_t* title; std::wstring text; };
+  struct Case {
+    Settings s;
+    const wchar_t* title;
+    std::wstring text;
+  };
   Settings none;
   none.ide_option = L"0";
   Settings gone;
@@ -333,7 +349,11 @@ TEST_F(ProjectFlow, MissingFolderOrIdeStopsWithItsMessage) {
 TEST_F(ProjectFlow, EachModeFallsBackToTheOtherIde) {
   settings({});
   driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
-  struct Case { const wchar_t* mode; const wchar_t* remove; const wchar_t* started; };
+  struct Case {
+    const wchar_t* mode;
+    const wchar_t* remove;
+    const wchar_t* started;
+  };
   const Case cases[] = {
       {L"1", nullptr, L"IDE_ANSI\\IDE_ANSI.exe"},
       {L"2", nullptr, L"IDE\\IDE.exe"},
@@ -406,8 +426,8 @@ void expect_form_file(const std::wstring& path, std::time_t before, std::time_t 
 }
 
 std::string main_text(const std::string& form) {
-  return kBom + "#include <hmg.ch>\r\n\r\nFunction Main\r\nLoad Window " + form + "\r\n" + form + ".Center\r\n" +
-         form + ".Activate\r\nReturn Nil";
+  return kBom + "#include <hmg.ch>\r\n\r\nFunction Main\r\nLoad Window " + form + "\r\n" + form + ".Center\r\n" + form +
+         ".Activate\r\nReturn Nil";
 }
 
 std::vector<std::wstring> names_in(const std::wstring& folder) {
@@ -538,7 +558,7 @@ TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
       {L"2", L"T", "\xEF\xBB\xBF* <HbpFile>\r\n<FileMain>.Activate <hbpfile>\n<FileMain>",
        "\xEF\xBB\xBF* demo\r\ndemo.Activate <hbpfile>\ndemo", false},
       {L"2", L"T", "no placeholders", "no placeholders", false},
-      {L"0", L"T", "<HbpFile>", "demo", false},  // a missing Prg_Style reads as 0: the template style
+      {L"0", L"T", "<HbpFile>", "demo", false},    // a missing Prg_Style reads as 0: the template style
       {L"2", L"T", "<HbpFile>", "", false, true},  // an unreadable template gives an empty program
   };
   for (const auto& c : cases) {

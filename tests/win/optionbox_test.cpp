@@ -1,11 +1,12 @@
 // The option box in-process, driven from a second thread through its names.
+#include "launcher/optionbox.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "driver/driver.h"
 #include "kit/gui.h"
-#include "launcher/optionbox.h"
 
 namespace {
 
@@ -52,7 +53,10 @@ HWND focus_of(HWND window) {
 }
 
 TEST_F(OptionBox, GeometryFollowsTheNumberOfChoices) {
-  struct Case { std::vector<std::wstring> choices; int height, frame_h, buttons_row; };
+  struct Case {
+    std::vector<std::wstring> choices;
+    int height, frame_h, buttons_row;
+  };
   const Case cases[] = {
       {{L"one"}, 140, 56, 80},
       {{L"one", L"two"}, 170, 86, 110},
@@ -114,11 +118,15 @@ TEST_F(OptionBox, LongTitleAndLongChoiceWidenTheBox) {
   const int title_w = text_width(title) - 70;
   ASSERT_GT(title_w, 210);
   EXPECT_EQ(ostrivel::TITLELEN(title), title_w);
-  struct Case { std::wstring choice; int w; };
+  struct Case {
+    std::wstring choice;
+    int w;
+  };
   const Case cases[] = {{L"short", title_w}, {std::wstring(80, L'M'), text_width(std::wstring(80, L'M'))}};
   for (const auto& c : cases) {
     ASSERT_GE(c.w, title_w);
-    run({L"a", c.choice}, 2,
+    run(
+        {L"a", c.choice}, 2,
         [&](HWND box) {
           RECT rc = driver::outer_rect(box);
           EXPECT_EQ(rc.right - rc.left, c.w + 50);
@@ -155,7 +163,8 @@ TEST_F(OptionBox, WindowIsTopmostFixedWithItsCloseBoxGreyed) {
     EXPECT_EQ(GetClassLongPtrW(box, GCLP_HBRBACKGROUND), static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
     // The frame's caption is drawn in blue.
     HDC dc = CreateCompatibleDC(nullptr);
-    SendMessageW(box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(driver::control(box, L"Frame_1")));
+    SendMessageW(box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(driver::control(box, L"Frame_1")));
     EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 255));
     DeleteDC(dc);
     EXPECT_FALSE(kit::main_window_first);
@@ -167,7 +176,10 @@ TEST_F(OptionBox, WindowIsTopmostFixedWithItsCloseBoxGreyed) {
 
 TEST_F(OptionBox, ResultFollowsPicksAndTheWayOut) {
   // Ok after picking 2 gives 2; Cancel and Esc give 0 whatever was picked.
-  struct Case { const char* way; int expected; };
+  struct Case {
+    const char* way;
+    int expected;
+  };
   for (const Case c : {Case{"ok", 2}, Case{"cancel", 0}, Case{"esc", 0}}) {
     SCOPED_TRACE(c.way);
     kit::main_window_first = true;
