@@ -35,14 +35,15 @@ for d in small large; do cp "$bin/startup_probe.exe" "$dir/$d/"; done
 cp "$bin/exit_with.exe" "$dir/"
 # A usual Ostrivel.ini, and one of a megabyte (start-up grows with nothing else).
 ini() {
-  python3 - "$1" "$2" <<'PY'
-import sys
-path, pad = sys.argv[1], int(sys.argv[2])
-text = "[CONFIGURATIONS]\r\nIDE_Option=3\r\nIDE_HMG_Version=C:\\HMG.3.4.4\r\nCompile_Mode=2\r\n" \
-       "Set_for_HBP=F\r\nSet_In_Path=F\r\nPrg_Style=1\r\nCreate_Fmg=T\r\n"
-notes = "[Notes]\r\n" + "".join("line%d=%s\r\n" % (i, "x" * 60) for i in range(pad))
-open(path, "wb").write(b"\xff\xfe" + (notes + text).encode("utf-16-le"))
-PY
+  {
+    printf '\xff\xfe'
+    {
+      printf '[Notes]\r\n'
+      awk -v n="$2" 'BEGIN { x = sprintf("%60s", ""); gsub(/ /, "x", x); for (i = 0; i < n; i++) printf "line%d=%s\r\n", i, x }'
+      printf '[CONFIGURATIONS]\r\nIDE_Option=3\r\nIDE_HMG_Version=C:\\HMG.3.4.4\r\nCompile_Mode=2\r\n'
+      printf 'Set_for_HBP=F\r\nSet_In_Path=F\r\nPrg_Style=1\r\nCreate_Fmg=T\r\n'
+    } | iconv -f UTF-8 -t UTF-16LE
+  } >"$1"
 }
 ini "$dir/small/Ostrivel.ini" 0
 ini "$dir/large/Ostrivel.ini" 7000

@@ -59,12 +59,10 @@ wine reg add 'HKCR\OstrivelDemo.prg\shell\open\command' /ve /d '"C:\Editor\edito
 # Ostrivel with its configuration: the HMG copy above, fixed.
 mkdir -p "$c/Ostrivel"
 cp "$bin/Ostrivel.exe" "$c/Ostrivel/"
-python3 - "$c/Ostrivel/Ostrivel.ini" <<'PY'
-import sys
-text = ("[CONFIGURATIONS]\r\nIDE_Option=3\r\nIDE_HMG_Version=C:\\HMG.3.4.4\r\nCompile_Mode=2\r\n"
-        "Set_for_HBP=F\r\nSet_In_Path=F\r\nPrg_Style=1\r\nCreate_Fmg=T\r\n")
-open(sys.argv[1], "wb").write(b"\xff\xfe" + text.encode("utf-16-le"))
-PY
+{
+  printf '\xff\xfe'
+  printf '[CONFIGURATIONS]\r\nIDE_Option=3\r\nIDE_HMG_Version=C:\\HMG.3.4.4\r\nCompile_Mode=2\r\nSet_for_HBP=F\r\nSet_In_Path=F\r\nPrg_Style=1\r\nCreate_Fmg=T\r\n' | iconv -f UTF-8 -t UTF-16LE
+} >"$c/Ostrivel/Ostrivel.ini"
 
 # The demo project.
 demo=$c/Demo
