@@ -4,6 +4,8 @@
 
 namespace ostrivel {
 
-void PROJECT_FLOW(const std::wstring&) { kit::report_error(L"The project flow is not built yet", L"PROJECT_FLOW"); }
+void PROJECT_FLOW(const std::wstring&) {
+  kit::report_error(L"The project flow is not built yet", L"PROJECT_FLOW");
+}
 
 }  // namespace ostrivel

@@ -32,8 +32,12 @@ const bool g_copy = !environment(L"OSTRIVEL_PROBE_COPY").empty();
 const bool g_fake_rights = environment(L"OSTRIVEL_PROBE_RIGHTS") == L"none";
 UINT g_exit = 0;
 
-std::string flag(bool value) { return value ? "1" : "0"; }
-std::string text(const std::optional<std::wstring>& value) { return value ? kit::narrow(*value) : "(none)"; }
+std::string flag(bool value) {
+  return value ? "1" : "0";
+}
+std::string text(const std::optional<std::wstring>& value) {
+  return value ? kit::narrow(*value) : "(none)";
+}
 
 void record(const char* road) {
   using namespace ostrivel;

@@ -52,7 +52,10 @@ std::vector<Block> read_log(const std::wstring& path) {
 class Probe {
  public:
   explicit Probe(const std::wstring& name) {
-    folder_ = driver::exe_folder() + L"\\Pr\x00F6" L"be " + name;
+    folder_ = driver::exe_folder() +
+              L"\\Pr\x00F6"
+              L"be " +
+              name;
     CreateDirectoryW(folder_.c_str(), nullptr);
     exe_ = folder_ + L"\\startup_probe.exe";
     EXPECT_TRUE(CopyFileW((driver::exe_folder() + L"\\startup_probe.exe").c_str(), exe_.c_str(), FALSE));
@@ -95,7 +98,9 @@ TEST(Startup, SplitsTheCommandLineOfTheProcessAndChoosesTheRoad) {
       {L" C:\\My   Projects\\demo.hbp", {"C:\\My", "Projects\\demo.hbp"}, "C:\\My Projects\\demo.hbp", "project", "0"},
       {L" \"C:\\W\x00F6rk d\x00EDr\\\" \x0434\x0435\x043C\x043E",
        {"C:\\W\xC3\xB6rk d\xC3\xADr\\", "\xD0\xB4\xD0\xB5\xD0\xBC\xD0\xBE"},
-       "C:\\W\xC3\xB6rk d\xC3\xADr\\ \xD0\xB4\xD0\xB5\xD0\xBC\xD0\xBE", "project", "0"},
+       "C:\\W\xC3\xB6rk d\xC3\xADr\\ \xD0\xB4\xD0\xB5\xD0\xBC\xD0\xBE",
+       "project",
+       "0"},
       {L" /ADMIN name", {"/ADMIN", "name"}, " name", "project", "0"},
       {L" name /ADMIN", {"name", "/ADMIN"}, "name", "project", "0"},
       {L" de\"mo \"x \"open end ", {"demo x", "open end "}, "demo x open end ", "project", "0"},
@@ -125,8 +130,8 @@ TEST(Startup, LeavesTheRunTimeValuesAndSettings) {
     bool hbp_is_ours;
     std::map<std::string, std::string> want;
   };
-  const std::map<std::string, std::string> defaults = {
-      {"LISINI", "0"}, {"NOPTIDE", "2"}, {"CNEWIDE", ""}, {"NOPTMODE", "2"}, {"NOPTPRG", "1"}, {"LFMG", "1"}};
+  const std::map<std::string, std::string> defaults = {{"LISINI", "0"},   {"NOPTIDE", "2"}, {"CNEWIDE", ""},
+                                                       {"NOPTMODE", "2"}, {"NOPTPRG", "1"}, {"LFMG", "1"}};
   const Case cases[] = {
       {"no file", "", false, true, defaults},
       {"hidden file", kIni, true, true, defaults},
@@ -135,9 +140,16 @@ TEST(Startup, LeavesTheRunTimeValuesAndSettings) {
                  L"Set_for_HBP=T\r\nSet_In_Path=T\r\nPrg_Style=2\r\nCreate_Fmg=F\r\n"),
        false,
        false,
-       {{"LISINI", "1"}, {"NOPTIDE", "3"}, {"CNEWIDE", "C:\\HMG.3.4.4"}, {"NOPTMODE", "1"}, {"NOPTPRG", "2"},
+       {{"LISINI", "1"},
+        {"NOPTIDE", "3"},
+        {"CNEWIDE", "C:\\HMG.3.4.4"},
+        {"NOPTMODE", "1"},
+        {"NOPTPRG", "2"},
         {"LFMG", "0"}}},
-      {"file without keys", kIni, false, true,
+      {"file without keys",
+       kIni,
+       false,
+       true,
        {{"LISINI", "1"}, {"NOPTIDE", "1"}, {"CNEWIDE", ""}, {"NOPTMODE", "0"}, {"NOPTPRG", "0"}, {"LFMG", "0"}}},
   };
   for (const auto& c : cases) {
@@ -180,8 +192,8 @@ TEST(Startup, AFirstRunWithoutRightsRestartsElevatedAndWaits) {
     bool ini;
     const wchar_t* tail;
     const wchar_t* copy_exit;
-    DWORD exit;                      // of the first instance: 0 ended, 10 went on to the setup
-    std::vector<std::string> runs;   // who reached the setup, with LELEVATED and LISADMIN
+    DWORD exit;                     // of the first instance: 0 ended, 10 went on to the setup
+    std::vector<std::string> runs;  // who reached the setup, with LELEVATED and LISADMIN
   };
   const Case cases[] = {
       {"copy succeeds", false, L"", L"0", 0, {"copy:11"}},

@@ -84,7 +84,9 @@ TEST(RunAndWait, RunsInTheFolderGivenElseInOurs) {
 
 TEST(RunAndWait, AMissingProgramGivesMinusOneAfterTheShellsOwnMessage) {
   int result = 0;
-  const auto boxes = driver::answering_boxes([&] { result = run_helper(L"no such program.exe", {L"runas", L"1", {}}); });
+  const auto boxes = driver::answering_boxes([&] {
+    result = run_helper(L"no such program.exe", {L"runas", L"1", {}});
+  });
   EXPECT_EQ(result, -1);
   // The shell says so itself (Wine: "File not found."); the system adds nothing.
   ASSERT_EQ(boxes.size(), 1u);
