@@ -11,9 +11,10 @@ namespace kit {
 
 class SystemLibrary {
  public:
-  explicit SystemLibrary(const wchar_t* name)
-      : module_(LoadLibraryW(join_system_folder(name).c_str())) {}
-  ~SystemLibrary() { if (module_) FreeLibrary(module_); }
+  explicit SystemLibrary(const wchar_t* name) : module_(LoadLibraryW(join_system_folder(name).c_str())) {}
+  ~SystemLibrary() {
+    if (module_) FreeLibrary(module_);
+  }
   SystemLibrary(const SystemLibrary&) = delete;
   SystemLibrary& operator=(const SystemLibrary&) = delete;
 

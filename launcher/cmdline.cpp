@@ -3,7 +3,9 @@
 namespace ostrivel {
 
 namespace {
-bool is_separator(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool is_separator(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
 }  // namespace
 
 std::vector<std::wstring> command_line_arguments(const std::wstring& command_line) {

@@ -20,23 +20,30 @@ namespace {
 bool open_ini() {
   DWORD error = 0;
   if (!kit::file_exists(CINIFILE)) {
+    DWORD create_error = 0;
     {
-      kit::UniqueHandle f(CreateFileW(CINIFILE.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-      error = GetLastError();
+      kit::UniqueHandle f(
+          CreateFileW(CINIFILE.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (f) {
         static const char bom[2] = {'\xFF', '\xFE'};
         DWORD put = 0;
         WriteFile(f.get(), bom, 2, &put, nullptr);
+      } else {
+        create_error = GetLastError();
       }
     }
     if (kit::file_exists(CINIFILE)) return true;
     // Nothing there at all: the missing file is the error (2, as Windows
     // says it); something else in the way: what stopped the creation.
-    if (GetFileAttributesW(CINIFILE.c_str()) == INVALID_FILE_ATTRIBUTES) error = GetLastError();
+    if (GetFileAttributesW(CINIFILE.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      error = GetLastError();
+    } else {
+      error = create_error != 0 ? create_error : ERROR_ACCESS_DENIED;
+    }
   } else {
-    kit::UniqueHandle f(CreateFileW(CINIFILE.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    kit::UniqueHandle f(
+        CreateFileW(CINIFILE.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (f) return true;
     error = GetLastError();
   }
@@ -46,13 +53,15 @@ bool open_ini() {
 
 // Both ends of a call let go of the file: the profile functions keep
 // nothing cached for it between calls.
-void forget_ini() { WritePrivateProfileStringW(nullptr, nullptr, nullptr, CINIFILE.c_str()); }
+void forget_ini() {
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, CINIFILE.c_str());
+}
 
 std::wstring read_key(const wchar_t* key) {
   // The section anew for every key, as the file stands at that moment.
   std::vector<wchar_t> buffer(32767, L'\0');
-  const DWORD count = GetPrivateProfileSectionW(kIniSection, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                CINIFILE.c_str());
+  const DWORD count =
+      GetPrivateProfileSectionW(kIniSection, buffer.data(), static_cast<DWORD>(buffer.size()), CINIFILE.c_str());
   return entry_value(section_entries(buffer.data(), count), key);
 }
 

@@ -61,7 +61,9 @@ double ini_number(const std::wstring& text) {
   return negative ? -value : value;
 }
 
-bool ini_flag(const std::wstring& text) { return text == L"T"; }
+bool ini_flag(const std::wstring& text) {
+  return text == L"T";
+}
 
 std::optional<std::wstring> ini_text(const std::wstring& text) {
   if (text == L"NIL") return std::nullopt;
@@ -79,16 +81,21 @@ std::wstring ini_value_text(double number) {
     // Halves away from zero, as a person rounds: 0.125 gives 0.13. A number
     // with a fraction is below 2^52, so its hundredths fit exactly.
     const long long hundredths = std::llround(std::fabs(number) * 100);
-    const std::string digits = std::to_string(hundredths / 100) + "." + std::to_string(100 + hundredths % 100).substr(1);
+    const std::string digits =
+        std::to_string(hundredths / 100) + "." + std::to_string(100 + hundredths % 100).substr(1);
     text = (number < 0 && hundredths != 0 ? "-" : "") + digits;
   }
   if (text == "-0") text = "0";
   return std::wstring(text.begin(), text.end());
 }
 
-std::wstring ini_value_text(bool flag) { return flag ? L"T" : L"F"; }
+std::wstring ini_value_text(bool flag) {
+  return flag ? L"T" : L"F";
+}
 
-std::wstring ini_value_text(const std::optional<std::wstring>& text) { return text ? *text : L"NIL"; }
+std::wstring ini_value_text(const std::optional<std::wstring>& text) {
+  return text ? *text : L"NIL";
+}
 
 std::wstring ini_error_text(unsigned long error) {
   std::wstring number = error > 99 ? L"**" : std::to_wstring(error);

@@ -4,8 +4,12 @@
 
 namespace ostrivel {
 
-bool CHECKINPATH() { return false; }
+bool CHECKINPATH() {
+  return false;
+}
 
-void SETUP() { kit::report_error(L"The setup window is not built yet", L"SETUP"); }
+void SETUP() {
+  kit::report_error(L"The setup window is not built yet", L"SETUP");
+}
 
 }  // namespace ostrivel

@@ -1,8 +1,9 @@
 // Splitting the command line and joining the project text.
+#include "launcher/cmdline.h"
+
 #include <gtest/gtest.h>
 
 #include "kit/text.h"
-#include "launcher/cmdline.h"
 
 using ostrivel::command_line_arguments;
 using ostrivel::SCANPARAM;

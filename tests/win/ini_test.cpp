@@ -62,7 +62,8 @@ const Settings kEmpty = {0, L"", 0, false, false, 0, false};
 class IniFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = driver::exe_folder() + L"\\ini " + kit::widen(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        driver::exe_folder() + L"\\ini " + kit::widen(::testing::UnitTest::GetInstance()->current_test_info()->name());
     CreateDirectoryW(folder_.c_str(), nullptr);
     CINIFILE = folder_ + L"\\Ostrivel.ini";
     DeleteFileW(CINIFILE.c_str());
@@ -94,8 +95,9 @@ TEST_F(IniFile, ReadsEveryKeyByItsRules) {
     std::string bytes;
     Settings want;
   };
-  const std::string full = "[CONFIGURATIONS]\r\nIDE_Option=3\r\nIDE_HMG_Version=C:\\HMG.3.4.4\r\nCompile_Mode=1\r\n"
-                           "Set_for_HBP=T\r\nSet_In_Path=T\r\nPrg_Style=2\r\nCreate_Fmg=F\r\n";
+  const std::string full =
+      "[CONFIGURATIONS]\r\nIDE_Option=3\r\nIDE_HMG_Version=C:\\HMG.3.4.4\r\nCompile_Mode=1\r\n"
+      "Set_for_HBP=T\r\nSet_In_Path=T\r\nPrg_Style=2\r\nCreate_Fmg=F\r\n";
   std::string big = "[Notes]\r\n";
   while (big.size() < (1u << 20)) big += "line" + std::to_string(big.size()) + "=" + std::string(60, 'x') + "\r\n";
   std::string junk;
@@ -106,17 +108,21 @@ TEST_F(IniFile, ReadsEveryKeyByItsRules) {
        utf16(L"[CONFIGURATIONS]\r\nide_option=1\r\nIDE_HMG_Version=C:\\a=b\\c\r\nCompile_Mode=2.5\r\nCreate_Fmg=t\r\n"
              L"Set_for_HBP=True\r\nSet_In_Path\r\n"),
        {0, L"C:\\a=b\\c", 2.5, false, false, 0, false}},
-      {"NIL and negative", utf16(L"[CONFIGURATIONS]\r\nIDE_HMG_Version=NIL\r\nIDE_Option=-3\r\nPrg_Style=x1\r\n"),
+      {"NIL and negative",
+       utf16(L"[CONFIGURATIONS]\r\nIDE_HMG_Version=NIL\r\nIDE_Option=-3\r\nPrg_Style=x1\r\n"),
        {-3, nullptr, 0, false, false, 0, false}},
       {"longer key first",
        utf16(L"[CONFIGURATIONS]\r\nIDE_Option_Old=1\r\nIDE_Option=3\r\nCreate_FmgX=T\r\nCreate_Fmg=F\r\n"),
        {1, L"", 0, false, false, 0, true}},
-      {"duplicates", utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\nIDE_Option=3\r\n[CONFIGURATIONS]\r\nPrg_Style=2\r\n"),
+      {"duplicates",
+       utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\nIDE_Option=3\r\n[CONFIGURATIONS]\r\nPrg_Style=2\r\n"),
        {1, L"", 0, false, false, 0, false}},
       {"no section", utf16(L"IDE_Option=1\r\n[Other]\r\nIDE_Option=3\r\n"), kEmpty},
       {"other case section", utf16(L"[configurations]\r\nIDE_Option=1\r\n"), {1, L"", 0, false, false, 0, false}},
       {"utf-8 with bom", "\xEF\xBB\xBF" + full, {3, L"C:\\HMG.3.4.4", 1, true, true, 2, false}},
-      {"utf-8 text", "\xEF\xBB\xBF[CONFIGURATIONS]\r\nIDE_HMG_Version=C:\\Caf\xC3\xA9\r\n", {0, L"C:\\Caf\x00E9", 0, false, false, 0, false}},
+      {"utf-8 text",
+       "\xEF\xBB\xBF[CONFIGURATIONS]\r\nIDE_HMG_Version=C:\\Caf\xC3\xA9\r\n",
+       {0, L"C:\\Caf\x00E9", 0, false, false, 0, false}},
       {"ansi", full, {3, L"C:\\HMG.3.4.4", 1, true, true, 2, false}},
       {"line feeds only", "[CONFIGURATIONS]\nIDE_Option=3\nPrg_Style=2\n", {3, L"", 0, false, false, 2, false}},
       {"junk", junk, kEmpty},
@@ -150,7 +156,8 @@ TEST_F(IniFile, SaveReplacesValuesInPlaceAndKeepsEveryOtherLine) {
        {3, L"C:\\HMG 3.4.4\\\x00C4", 2.5, true, false, 2, false},
        utf16(head +
              L"[CONFIGURATIONS]\r\nCompile_Mode=2.50\r\nUser_Key=keep me\r\nIDE_Option=3\r\n"
-             L"IDE_HMG_Version=C:\\HMG 3.4.4\\\x00C4\r\nSet_for_HBP=T\r\nSet_In_Path=F\r\nPrg_Style=2\r\nCreate_Fmg=F\r\n" +
+             L"IDE_HMG_Version=C:\\HMG "
+             L"3.4.4\\\x00C4\r\nSet_for_HBP=T\r\nSet_In_Path=F\r\nPrg_Style=2\r\nCreate_Fmg=F\r\n" +
              tail)},
       {"no value and a new section",
        utf16(head + tail),
@@ -159,10 +166,12 @@ TEST_F(IniFile, SaveReplacesValuesInPlaceAndKeepsEveryOtherLine) {
              L"[CONFIGURATIONS]\r\nIDE_Option=-1\r\nIDE_HMG_Version=NIL\r\nCompile_Mode=2\r\nSet_for_HBP=F\r\n"
              L"Set_In_Path=T\r\nPrg_Style=1\r\nCreate_Fmg=T\r\n")},
       {"ansi with foreign bytes",
-       "[Before]\r\nk=caf\xE9 \xC3\xA9\r\n[CONFIGURATIONS]\r\nIDE_Option=1\r\nIDE_HMG_Version=C:\\A\r\nCompile_Mode=1\r\n"
+       "[Before]\r\nk=caf\xE9 "
+       "\xC3\xA9\r\n[CONFIGURATIONS]\r\nIDE_Option=1\r\nIDE_HMG_Version=C:\\A\r\nCompile_Mode=1\r\n"
        "Set_for_HBP=F\r\nSet_In_Path=F\r\nPrg_Style=1\r\nCreate_Fmg=T\r\n[After]\r\nx=\xFF\r\n",
        {2, L"C:\\B", 2, true, true, 2, false},
-       "[Before]\r\nk=caf\xE9 \xC3\xA9\r\n[CONFIGURATIONS]\r\nIDE_Option=2\r\nIDE_HMG_Version=C:\\B\r\nCompile_Mode=2\r\n"
+       "[Before]\r\nk=caf\xE9 "
+       "\xC3\xA9\r\n[CONFIGURATIONS]\r\nIDE_Option=2\r\nIDE_HMG_Version=C:\\B\r\nCompile_Mode=2\r\n"
        "Set_for_HBP=T\r\nSet_In_Path=T\r\nPrg_Style=2\r\nCreate_Fmg=F\r\n[After]\r\nx=\xFF\r\n"},
   };
   for (const auto& c : cases) {

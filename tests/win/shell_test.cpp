@@ -12,22 +12,6 @@
 
 namespace {
 
-// HKEY_CLASSES_ROOT: Wine's association queries read the machine's classes.
-void set_default_value(const std::wstring& key, const std::wstring& value) {
-  kit::RegKey k;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, k.out(), nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(k.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
-            ERROR_SUCCESS);
-}
-
-void associate(const std::wstring& extension, const std::wstring& command) {
-  const std::wstring type = L"OstrivelTest" + extension;
-  set_default_value(extension, type);
-  set_default_value(type + L"\\shell\\open\\command", command);
-}
-
 TEST(GetAppByExt, GivesTheAssociatedExecutableOrNothing) {
   const std::wstring exe = driver::exe_folder() + L"\\record_args.exe";
   const std::wstring system = kit::system_folder();
@@ -44,7 +28,7 @@ TEST(GetAppByExt, GivesTheAssociatedExecutableOrNothing) {
       {L".ost5", L"", L""},
   };
   for (const auto& c : cases) {
-    if (!c.command.empty()) associate(c.extension, c.command);
+    if (!c.command.empty()) driver::associate(c.extension, c.command);
     EXPECT_EQ(ostrivel::GETAPPBYEXT(c.extension), c.executable) << kit::narrow(c.extension);
   }
 }
@@ -100,7 +84,9 @@ TEST(RunAndWait, RunsInTheFolderGivenElseInOurs) {
 
 TEST(RunAndWait, AMissingProgramGivesMinusOneAfterTheShellsOwnMessage) {
   int result = 0;
-  const auto boxes = driver::answering_boxes([&] { result = run_helper(L"no such program.exe", {L"runas", L"1", {}}); });
+  const auto boxes = driver::answering_boxes([&] {
+    result = run_helper(L"no such program.exe", {L"runas", L"1", {}});
+  });
   EXPECT_EQ(result, -1);
   // The shell says so itself (Wine: "File not found."); the system adds nothing.
   ASSERT_EQ(boxes.size(), 1u);
