@@ -83,6 +83,11 @@ else
   wine 'C:\Ostrivel\Ostrivel.exe' 'C:\Demo\demo.hbp' || status=$?
 fi
 echo "Ostrivel ended (status $status)."
+# The IDE and the editor are started, not waited for: give them a moment.
+for _ in $(seq 50); do
+  [ -f "$hmg/IDE/IDE.exe.log" ] && [ -f "$c/Editor/editor.exe.log" ] && break
+  sleep 0.1
+done
 for log in "$hmg/IDE/IDE.exe.log" "$c/Editor/editor.exe.log"; do
   if [ -f "$log" ]; then
     echo "--- ${log#"$c"/} (how it was started):"
