@@ -445,10 +445,11 @@ class ProjectCreation : public ProjectFlow {
   }
   // Runs Ostrivel on project demo, picks a choice in the box (none: the
   // preselected one stays) and leaves by way ("ok", "cancel", "esc").
-  std::vector<std::wstring> create(const Pick& pick = {}, const char* way = "ok") {
+  std::vector<std::wstring> create(const Pick& pick = {}, const char* way = "ok",
+                                   const std::wstring& project = L"demo") {
     std::vector<std::wstring> texts;
     before_ = std::time(nullptr);
-    auto p = run(L"demo");
+    auto p = run(project);
     HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
     EXPECT_TRUE(box);
     if (!box) return texts;
@@ -488,6 +489,21 @@ TEST_F(ProjectCreation, PreselectedNewProgramWritesFormMainAndProject) {
   EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.prg"), main_text("demo"));
   EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.hbp"), "demo.prg\r\n");
   started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\demo.prg");
+}
+
+TEST_F(ProjectCreation, NamesWithBlanksAndAccentsGoIntoTheFilesAsUtf8) {
+  settings({});
+  const std::wstring folder = work_ + L"\\Caf\u00E9 x";
+  make_folders(folder);
+  const auto choices = create({}, "ok", L"\"Caf\u00E9 x\\d\u00E9mo 1\"");
+  EXPECT_EQ(title_, L"Project \"d\u00E9mo 1.hbp\" not found");
+  EXPECT_EQ(caption_, L"At Caf\u00E9 x");  // the folder as the project text gives it
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[1], L"Create new project \"d\u00E9mo 1\" with new -> d\u00E9mo 1.prg");
+  EXPECT_EQ(driver::read_bytes(folder + L"\\d\u00E9mo 1.prg"), main_text("d\xC3\xA9mo 1"));
+  EXPECT_EQ(driver::read_bytes(folder + L"\\d\u00E9mo 1.hbp"), "d\xC3\xA9mo 1.prg\r\n");
+  expect_form_file(folder + L"\\d\u00E9mo 1.Fmg", before_, after_);
+  started_with(hmg_ + L"\\IDE\\IDE.exe", L"Caf\u00E9 x\\d\u00E9mo 1.hbp", L"Caf\u00E9 x\\d\u00E9mo 1.prg");
 }
 
 TEST_F(ProjectCreation, CancelAndEscWriteAndStartNothing) {
