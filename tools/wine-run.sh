@@ -38,8 +38,21 @@ done
 mkdir -p "$prefix/drive_c/ostrivel-tests"
 cp -r "$bin"/. "$prefix/drive_c/ostrivel-tests/"
 
-cleanup() { wineserver -k 2>/dev/null || true; }
+# An X server of the group's own: groups run in parallel, and windows of
+# one group must never take the focus from another's.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$prefix/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
 trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -s "$prefix/display" ] && break
+  sleep 0.05
+done
+[ -s "$prefix/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(tr -d '\n' <"$prefix/display")"
 wineserver -p
 cd "$prefix/drive_c/ostrivel-tests"
 set +e
