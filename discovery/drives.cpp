@@ -6,6 +6,9 @@
 #include "discovery/window_text.h"
 #include "kit/dialogs.h"
 #include "kit/gui.h"
+#include "kit/win.h"
+
+#include <uxtheme.h>
 
 namespace ostrivel {
 
@@ -92,7 +95,9 @@ void WHICHDRIVE() {
   frame.text = L"Search in";
   frame.font = kit::Font{L"Arial", 9, true};
   frame.text_colour = RGB(0, 0, 255);
-  kit::add_control(window, frame);
+  // A themed group box draws its caption in the theme's colour. An empty
+  // class list leaves Wine's theme on, a blank one turns it off everywhere.
+  SetWindowTheme(kit::add_control(window, frame), L" ", L" ");
   kit::ControlSpec ok;
   ok.name = L"Button_1";
   ok.style = BS_PUSHBUTTON | WS_TABSTOP;

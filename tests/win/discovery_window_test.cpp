@@ -56,6 +56,23 @@ std::vector<std::wstring> column_of(HWND grid, int column) {
   return cells;
 }
 
+LOGFONTW font_of(HWND control) {
+  LOGFONTW lf = {};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+  return lf;
+}
+
+// Some pixel of the control's top band has exactly this colour (once painted).
+bool shows_colour(HWND control, COLORREF colour, int width, int height) {
+  return driver::wait_until([&] {
+    kit::WindowDC dc(control);
+    for (int x = 2; x < width; ++x)
+      for (int y = 2; y < height; ++y)
+        if (GetPixel(dc.get(), x, y) == colour) return true;
+    return false;
+  }, 3000);
+}
+
 HWND focus_of(HWND window) {
   GUITHREADINFO gti = {};
   gti.cbSize = sizeof(gti);
@@ -138,14 +155,11 @@ TEST_F(DiscoveryWindow, ElevenRowsAndTheLookOfTheWindow) {
     EXPECT_EQ(look.last, 4);
     EXPECT_TRUE(look.font.bold);
     HWND header = reinterpret_cast<HWND>(SendMessageW(grid, LVM_GETHEADER, 0, 0));
-    const bool painted = driver::wait_until([&] {
-      kit::WindowDC dc(header);
-      bool back = GetPixel(dc.get(), 60, 4) == RGB(212, 208, 200), text = false;
-      for (int x = 2; x < 130 && !text; ++x)
-        for (int y = 2; y < 18 && !text; ++y) text = GetPixel(dc.get(), x, y) == RGB(204, 0, 0);
-      return back && text;
-    }, 3000);
-    EXPECT_TRUE(painted);
+    EXPECT_TRUE(shows_colour(header, RGB(212, 208, 200), 130, 18));
+    EXPECT_TRUE(shows_colour(header, RGB(204, 0, 0), 130, 18));
+    EXPECT_EQ(std::wstring(font_of(grid).lfFaceName), L"Arial");
+    EXPECT_EQ(std::wstring(font_of(bar).lfFaceName), L"Courier New");
+    EXPECT_EQ(font_of(bar).lfWeight, FW_BOLD);
     driver::key(w, VK_ESCAPE);
   });
   EXPECT_EQ(result, L"");
@@ -324,6 +338,8 @@ TEST_F(DiscoveryWindow, DriveWindowRescansTheTickedDrives) {
     EXPECT_EQ(f.right - f.left, 76);
     EXPECT_EQ(f.bottom - f.top, 86);
     EXPECT_EQ(driver::text(frame), L"Search in");
+    EXPECT_EQ(font_of(frame).lfWeight, FW_BOLD);
+    EXPECT_TRUE(shows_colour(frame, RGB(0, 0, 255), 70, 16));
     HWND ok = driver::control(d, L"Button_1");
     EXPECT_EQ(driver::client_rect_in_parent(ok).top, 106);
     EXPECT_EQ(driver::client_rect_in_parent(ok).left, 30);
