@@ -153,7 +153,9 @@ std::wstring window_path(InstallationCall& call) {
 
 }  // namespace
 
-InstallationCall* current_call() { return g_call; }
+InstallationCall* current_call() {
+  return g_call;
+}
 
 std::wstring GETHMGVERSIONS(int column, std::optional<int> sort_column) {
   if (!sort_column) {

@@ -7,8 +7,9 @@
 #include "kit/dialogs.h"
 #include "kit/gui.h"
 #include "kit/win.h"
-
-#include <uxtheme.h>
+// clang-format off
+#include <uxtheme.h>  // needs <windows.h> first
+// clang-format on
 
 namespace ostrivel {
 
@@ -26,7 +27,9 @@ void ok_clicked() {
 
 }  // namespace
 
-int GETLOGICALDRIVES() { return static_cast<int>(GetLogicalDrives()); }
+int GETLOGICALDRIVES() {
+  return static_cast<int>(GetLogicalDrives());
+}
 
 void WHICHDRIVE() {
   InstallationCall* call = current_call();
@@ -128,8 +131,8 @@ int SCAN_SELECTED() {
     ticked.push_back(drive);
   }
   if (ticked.empty()) {
-    const bool back = kit::question_box(L"At least you must select a unit.\r\n\r\nBack to the drives selection?",
-                                        L"Attention");
+    const bool back =
+        kit::question_box(L"At least you must select a unit.\r\n\r\nBack to the drives selection?", L"Attention");
     return back ? 0 : 99;
   }
   call->ASELECTEDDRV = ticked;

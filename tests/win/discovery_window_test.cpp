@@ -64,13 +64,15 @@ LOGFONTW font_of(HWND control) {
 
 // Some pixel of the control's top band has exactly this colour (once painted).
 bool shows_colour(HWND control, COLORREF colour, int width, int height) {
-  return driver::wait_until([&] {
-    kit::WindowDC dc(control);
-    for (int x = 2; x < width; ++x)
-      for (int y = 2; y < height; ++y)
-        if (GetPixel(dc.get(), x, y) == colour) return true;
-    return false;
-  }, 3000);
+  return driver::wait_until(
+      [&] {
+        kit::WindowDC dc(control);
+        for (int x = 2; x < width; ++x)
+          for (int y = 2; y < height; ++y)
+            if (GetPixel(dc.get(), x, y) == colour) return true;
+        return false;
+      },
+      3000);
 }
 
 HWND focus_of(HWND window) {
@@ -92,8 +94,7 @@ class DiscoveryWindow : public Machine {
     for (int k = 1; k <= n; ++k) {
       const std::wstring id = (k < 10 ? L"0" : L"") + std::to_wstring(k);
       plain_folder(L"C:\\hmgw\\r" + id);
-      registered(L"!w" + id, L"HMG 3.4." + std::to_wstring(k), L"C:\\hmgw\\r" + id + L"\\",
-                 L"2017" + id + L"01");
+      registered(L"!w" + id, L"HMG 3.4." + std::to_wstring(k), L"C:\\hmgw\\r" + id + L"\\", L"2017" + id + L"01");
     }
   }
 };
@@ -169,8 +170,17 @@ TEST_F(DiscoveryWindow, ElevenRowsAndTheLookOfTheWindow) {
 TEST_F(DiscoveryWindow, TwelveRowsAndTheFilter) {
   registered_copies(8);
   for (int k = 1; k <= 4; ++k)
-    folder({L"C:\\HMG_u" + std::to_wstring(k), "HMG 5." + std::to_string(k), {}, {}, {},
-            20200100u + static_cast<unsigned>(k), true, false, true, false, 0});
+    folder({L"C:\\HMG_u" + std::to_wstring(k),
+            "HMG 5." + std::to_string(k),
+            {},
+            {},
+            {},
+            20200100u + static_cast<unsigned>(k),
+            true,
+            false,
+            true,
+            false,
+            0});
   const std::wstring result = pick_while([&] {
     HWND w = driver::wait_window(kSelf, L"HMG_Ver");
     ASSERT_TRUE(w);
