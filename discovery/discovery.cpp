@@ -65,6 +65,9 @@ void pick(HWND window) {
 
 std::wstring window_path(InstallationCall& call) {
   CallScope scope(&call);
+  // Balloon tooltips, custom-drawn (the entry has switched both on already).
+  kit::balloon_tooltips = true;
+  kit::custom_tooltips = true;
   const InstallationLayout layout = installation_layout(call.AVERSIONS.size());
 
   kit::WindowSpec spec;
