@@ -3,11 +3,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ostrivel {
 
 // Runs the flow for the project text of the command line; returns when the
 // flow has ended (the process then ends with exit code 0).
 void PROJECT_FLOW(const std::wstring& project_text);
+
+// The program files of a folder that hold a main function, in listing order;
+// a file is named once for each of the four main-function texts it holds.
+std::vector<std::wstring> SEARCHMAINPRG(const std::wstring& folder);
+
+// The creation of a missing project (CHBPPATH and CHBPFILE set): offers the
+// options, writes the files of the one chosen and sets CFILEMAIN. False when
+// the flow must end: cancelled, or a file could not be written (reported).
+bool create_missing_project();
 
 }  // namespace ostrivel

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "kit/fs.h"
 #include "kit/gui.h"
@@ -290,5 +292,42 @@ void write_bytes(const std::wstring& path, const std::string& bytes) {
 }
 
 std::wstring exe_folder() { return kit::folder_part(kit::module_path()); }
+
+std::vector<MessageBoxInfo> answering_boxes(const std::function<void()>& fn) {
+  std::vector<MessageBoxInfo> boxes;
+  std::atomic<bool> done{false};
+  std::thread answerer([&] {
+    while (!done) {
+      // answer() waits until the box has gone, so none is counted twice.
+      if (auto box = find_message_box(GetCurrentProcessId())) {
+        boxes.push_back(*box);
+        answer(*box, IDOK);
+      }
+      Sleep(5);
+    }
+  });
+  fn();
+  done = true;
+  answerer.join();
+  return boxes;
+}
+
+namespace {
+void set_default_value(const std::wstring& key, const std::wstring& value) {
+  kit::RegKey k;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, k.out(), nullptr),
+            ERROR_SUCCESS)
+      << kit::narrow(key);
+  ASSERT_EQ(RegSetValueExW(k.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+}
+}  // namespace
+
+void associate(const std::wstring& extension, const std::wstring& command) {
+  const std::wstring type = L"OstrivelTest" + extension;
+  set_default_value(extension, type);
+  set_default_value(type + L"\\shell\\open\\command", command);
+}
 
 }  // namespace driver

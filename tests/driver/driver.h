@@ -94,4 +94,13 @@ std::string read_bytes(const std::wstring& path);
 void write_bytes(const std::wstring& path, const std::string& bytes);
 std::wstring exe_folder();  // folder of the running test program
 
+// Runs fn on this thread while a second thread answers every message box
+// of this process with OK; the boxes in the order they came.
+std::vector<MessageBoxInfo> answering_boxes(const std::function<void()>& fn);
+
+// --- registry ------------------------------------------------------------------
+// Files of `extension` (".hbp") open with `command` ("\"C:\x.exe\" \"%1\"").
+// Written to HKEY_CLASSES_ROOT, which Wine's association queries read.
+void associate(const std::wstring& extension, const std::wstring& command);
+
 }  // namespace driver

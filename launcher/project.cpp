@@ -1,0 +1,171 @@
+#include "launcher/project.h"
+
+#include <algorithm>
+
+#include "discovery/discovery.h"
+#include "kit/dialogs.h"
+#include "kit/fs.h"
+#include "kit/gui.h"
+#include "kit/text.h"
+#include "kit/win.h"
+#include "launcher/optionbox.h"
+#include "launcher/project_texts.h"
+#include "launcher/runtime.h"
+
+namespace ostrivel {
+
+namespace {
+
+// A plain file of exactly that name: not a folder, not hidden, not a system
+// file. Names are taken literally (no wildcards).
+bool plain_file(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES &&
+         !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+}
+
+// A file of that name whatever its attributes (a folder is no file).
+bool any_file(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring system_message(DWORD code) {
+  wchar_t* buf = nullptr;
+  const DWORD n =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+  std::wstring text = n && buf ? std::wstring(buf, n) : std::wstring();
+  if (buf) LocalFree(buf);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+  return text;
+}
+
+// Creates a new file with these bytes. A file that already exists, hidden or
+// not, is the user's and is never replaced. False (after a stop box) when
+// the file could not be written; a part-written file is removed again.
+template <class MakeBytes>
+bool write_new_file(const std::wstring& path, MakeBytes make_bytes) {
+  if (any_file(path)) return true;
+  const std::string bytes = make_bytes();
+  DWORD error = ERROR_SUCCESS;
+  {
+    kit::UniqueHandle f(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) {
+      error = GetLastError();
+      if (any_file(path)) return true;  // made meanwhile by someone else: theirs
+      kit::stop_box(not_written_message(path, system_message(error)), kNotWrittenTitle);
+      return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+      DWORD put = 0;
+      const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
+      if (!WriteFile(f.get(), bytes.data() + done, want, &put, nullptr) || put == 0) {
+        error = GetLastError();
+        if (error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT;
+        break;
+      }
+      done += put;
+    }
+    if (done == bytes.size()) return true;
+  }
+  DeleteFileW(path.c_str());  // made by us a moment ago: no half file stays behind
+  kit::stop_box(not_written_message(path, system_message(error)), kNotWrittenTitle);
+  return false;
+}
+
+LocalTime local_now() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute};
+}
+
+// COM for the thread, then the shell's default verb; the outcome is not looked at.
+void shell_start(const std::wstring& program, const std::wstring& parameters) {
+  kit::ComScope com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  ShellExecuteW(GetActiveWindow(), nullptr, program.c_str(), parameters.c_str(), nullptr, SW_SHOW);
+}
+
+}  // namespace
+
+std::vector<std::wstring> SEARCHMAINPRG(const std::wstring& folder) {
+  std::vector<std::wstring> found;
+  for (const kit::Entry& e : kit::list(kit::join_path(folder, L"*.prg"))) {
+    if (e.folder || e.hidden || e.system) continue;
+    const std::string bytes = kit::read_file_or_empty(kit::join_path(folder, e.name));
+    const int hits = main_function_hits(kit::upper(kit::widen(bytes)));
+    for (int k = 0; k < hits; ++k) found.push_back(e.name);
+  }
+  return found;
+}
+
+bool create_missing_project() {
+  const std::wstring folder = *CHBPPATH;
+  const std::wstring project = project_name_of(*CHBPFILE);
+  std::vector<std::wstring> choices;
+  for (const std::wstring& f : SEARCHMAINPRG(folder)) choices.push_back(choice_existing(project, f));
+  if (!plain_file(kit::join_path(folder, L"Main.prg"))) choices.push_back(choice_new_main(project));
+  choices.push_back(choice_new_named(project));
+
+  // The box's stock captions are the English "Ok" and "Cancel".
+  const int k = OPTIONBOX(creation_title(*CHBPFILE), creation_caption(folder), choices,
+                          static_cast<int>(choices.size()), L"HBPX");
+  if (k < 1 || k > static_cast<int>(choices.size())) return false;
+  const std::wstring main_file = main_file_of_choice(choices[k - 1]);
+  if (kit::is_blank(main_file)) return false;
+  CFILEMAIN = main_file;
+
+  const std::wstring form = form_name_of(main_file);
+  std::string main_text = form_designer_main_text(ENTRY.main_initial_text, form);
+  if (NOPTPRG == 1) {
+    // The date and time are taken right before the form file is written.
+    if (LFMG && !write_new_file(kit::join_path(folder, form + L".Fmg"),
+                                [] { return form_file_text(ENTRY.form_initial_text, local_now()); }))
+      return false;
+  } else if (plain_file(ENTRY.template_path)) {
+    main_text = template_main_text(kit::read_file_or_empty(ENTRY.template_path), project, form);
+  }
+  if (!write_new_file(kit::join_path(folder, main_file), [&] { return main_text; })) return false;
+  return write_new_file(kit::join_path(folder, *CHBPFILE), [&] { return project_file_text(main_file); });
+}
+
+void PROJECT_FLOW(const std::wstring& project_text) {
+  const ProjectPlace place = split_project_text(project_text);
+  CHBPFILE = place.file;
+  // No folder in the text: the current folder, as Windows resolves the name.
+  CHBPPATH = place.folder.empty() ? kit::folder_part(kit::full_path(place.file)) : place.folder;
+  const std::wstring project_file = kit::join_path(*CHBPPATH, *CHBPFILE);
+  if (plain_file(project_file)) {
+    CFILEMAIN = main_name_from_project_file(kit::read_file_or_empty(project_file));
+  } else if (!create_missing_project()) {
+    return;
+  }
+
+  // The installation window is a stand-alone window: no main window exists.
+  kit::main_window_first = false;
+  std::wstring hmg;
+  if (NOPTIDE == 1)
+    hmg = GETHMGVERSIONS(2);
+  else if (NOPTIDE == 2)
+    hmg = GETHMGVERSIONS(2, 6);
+  else if (NOPTIDE == 3)
+    hmg = CNEWIDE.value_or(std::wstring());
+  if (kit::is_blank(hmg)) {
+    kit::stop_box(no_folder_message(ENTRY.executable_path), kNoFolderTitle);
+    return;
+  }
+  kit::main_window_first = true;
+
+  const std::wstring ide = choose_ide(hmg, NOPTMODE, plain_file);
+  if (!plain_file(ide)) {
+    kit::stop_box(no_ide_message(ide), kNoIdeTitle);
+    return;
+  }
+  shell_start(ide, quoted_path(*CHBPPATH, *CHBPFILE));
+  // Made even when the first start failed, and with an empty program too.
+  shell_start(ENTRY.prg_program, quoted_path(*CHBPPATH, CFILEMAIN.value_or(std::wstring())));
+}
+
+}  // namespace ostrivel

@@ -1,0 +1,70 @@
+// The texts of the project flow: the project text taken apart, the project
+// file read, the option box's choices, the generated files and the messages.
+// Portable: no <windows.h>.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ostrivel {
+
+// The project text as folder and file name. The folder is empty when the
+// text names none (the caller then takes the current folder).
+struct ProjectPlace {
+  std::wstring folder;
+  std::wstring file;
+};
+ProjectPlace split_project_text(const std::wstring& project_text);
+
+// The main program file's name from the project file's bytes: leading blank
+// lines and blanks skipped, CRs dropped, the text up to the first LF.
+std::wstring main_name_from_project_file(const std::string& bytes);
+
+// How many of the four main-function texts the upper-cased program text
+// holds; the file is offered once for each.
+int main_function_hits(const std::wstring& upper_text);
+
+// The option box's texts for a missing project.
+std::wstring choice_existing(const std::wstring& project_name, const std::wstring& file);
+std::wstring choice_new_main(const std::wstring& project_name);
+std::wstring choice_new_named(const std::wstring& project_name);
+std::wstring creation_title(const std::wstring& project_file);
+std::wstring creation_caption(const std::wstring& project_folder);
+// The main program file a choice stands for: the text behind its last "-> ".
+std::wstring main_file_of_choice(const std::wstring& choice);
+
+// Project name (the project file without extension) and form name (the main
+// program file without folder and extension).
+std::wstring project_name_of(const std::wstring& project_file);
+std::wstring form_name_of(const std::wstring& main_file);
+
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+
+// The generated files, as bytes. The initial text is the byte-order mark or
+// nothing; names are inserted as UTF-8.
+std::string form_designer_main_text(const std::string& initial, const std::wstring& form_name);
+std::string form_file_text(const std::string& initial, const LocalTime& now);
+std::string template_main_text(const std::string& template_bytes, const std::wstring& project_name,
+                               const std::wstring& form_name);
+std::string project_file_text(const std::wstring& main_file);
+
+// The IDE in an HMG folder: the preferred executable, or the other one when
+// only that exists. mode 1 prefers IDE_ANSI.
+std::wstring choose_ide(const std::wstring& hmg_folder, double mode,
+                        const std::function<bool(const std::wstring&)>& file_exists);
+
+// Stop boxes of the flow.
+extern const wchar_t* const kNoFolderTitle;
+extern const wchar_t* const kNoIdeTitle;
+extern const wchar_t* const kNotWrittenTitle;
+std::wstring no_folder_message(const std::wstring& executable_path);
+std::wstring no_ide_message(const std::wstring& ide);
+std::wstring not_written_message(const std::wstring& path, const std::wstring& reason);
+
+// The parameter of a shell start: the folder and name, quoted.
+std::wstring quoted_path(const std::wstring& folder, const std::wstring& name);
+
+}  // namespace ostrivel

@@ -1,0 +1,637 @@
+// The project flow as a user meets it: Ostrivel.exe started on a project
+// under Wine, with stand-ins for the IDE executables and for the program
+// that opens .prg files, each recording its command line and current folder.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <regex>
+
+#include "driver/driver.h"
+#include "kit/fs.h"
+#include "kit/text.h"
+#include "kit/win.h"
+
+namespace {
+
+const std::wstring kRoot = L"C:\\pf";
+const std::string kBom = "\xEF\xBB\xBF";
+
+void make_folders(const std::wstring& path) {
+  SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);
+}
+
+void remove_tree(const std::wstring& path) {
+  for (const kit::Entry& e : kit::list(path + L"\\*")) {
+    const std::wstring child = path + L"\\" + e.name;
+    SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (e.folder)
+      remove_tree(child);
+    else
+      DeleteFileW(child.c_str());
+  }
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  RemoveDirectoryW(path.c_str());
+}
+
+void copy_file(const std::wstring& from, const std::wstring& to) {
+  make_folders(kit::folder_part(to));
+  ASSERT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE)) << kit::narrow(to);
+}
+
+// What a stand-in recorded: the parameters behind its own quoted path, and
+// its current folder; one entry per start.
+struct Start {
+  std::wstring parameters;
+  std::wstring cwd;
+};
+
+std::vector<Start> starts_of(const std::wstring& exe) {
+  std::vector<Start> out;
+  const std::wstring log = kit::widen(kit::read_file_or_empty(exe + L".log"));
+  size_t pos = 0;
+  while ((pos = log.find(L"cmdline=", pos)) != std::wstring::npos) {
+    const size_t end = log.find(L"\r\n", pos);
+    std::wstring cmd = log.substr(pos + 8, end - pos - 8);
+    // The program part: quoted or up to the first blank.
+    size_t cut = cmd[0] == L'"' ? cmd.find(L'"', 1) + 1 : cmd.find(L' ');
+    if (cut == std::wstring::npos || cut > cmd.size()) cut = cmd.size();
+    while (cut < cmd.size() && cmd[cut] == L' ') ++cut;
+    Start s;
+    s.parameters = cmd.substr(cut);
+    const size_t c = log.find(L"cwd=", end);
+    s.cwd = log.substr(c + 4, log.find(L"\r\n", c) - c - 4);
+    out.push_back(s);
+    pos = end;
+  }
+  return out;
+}
+
+std::string utf16_file(const std::wstring& text) {
+  std::string bytes = "\xFF\xFE";
+  for (wchar_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+struct Settings {
+  std::wstring ide_option = L"3";
+  std::wstring hmg;  // IDE_HMG_Version; empty: the case's own HMG folder
+  std::wstring mode = L"2";
+  std::wstring prg_style = L"1";
+  std::wstring fmg = L"T";
+};
+
+class ProjectFlow : public ::testing::Test {
+ protected:
+  // The program for .prg files. Wine's association queries read the
+  // machine's classes, so it goes to HKEY_CLASSES_ROOT itself.
+  void register_prg(bool on) {
+    if (!on) {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, L".prg");
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Ostrivel.TestPrg");
+      return;
+    }
+    const std::wstring prog = L"Ostrivel.TestPrg";
+    const std::wstring command = L"\"" + prg_app_ + L"\" \"%1\"";
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, L".prg", nullptr, REG_SZ, prog.c_str(),
+                    static_cast<DWORD>((prog.size() + 1) * sizeof(wchar_t)));
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, L"Ostrivel.TestPrg\\shell\\open\\command", nullptr, REG_SZ, command.c_str(),
+                    static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    wchar_t found[2048] = {};
+    DWORD size = 2048;
+    ASSERT_EQ(AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, L".PRG", nullptr, found, &size), S_OK);
+    ASSERT_TRUE(kit::equal_ignoring_case(found, prg_app_)) << kit::narrow(found);
+  }
+
+  void SetUp() override {
+    case_ = kRoot + L"\\" + kit::widen(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    remove_tree(case_);
+    app_ = case_ + L"\\app\\Ostrivel.exe";
+    copy_file(driver::exe_folder() + L"\\Ostrivel.exe", app_);
+    hmg_ = case_ + L"\\hmg";
+    ide(L"IDE\\IDE.exe");
+    ide(L"IDE_ANSI\\IDE_ANSI.exe");
+    work_ = case_ + L"\\work";
+    make_folders(work_);
+    // A program for .prg files of the case's own, so that a late start of
+    // an earlier case cannot show up here.
+    prg_app_ = case_ + L"\\prgapp\\prgapp.exe";
+    copy_file(driver::exe_folder() + L"\\record_args.exe", prg_app_);
+    register_prg(true);
+  }
+
+  void TearDown() override {
+    for (const auto& f : extra_) remove_tree(f);
+    remove_tree(case_);
+  }
+
+  // An HMG copy in the root of the executable's drive, as the discovery
+  // finds one there; removed after the case.
+  void hmg_copy(const std::wstring& folder, const std::string& version) {
+    extra_.push_back(folder);
+    copy_file(driver::exe_folder() + L"\\record_args.exe", folder + L"\\IDE\\IDE.exe");
+    make_folders(folder + L"\\INCLUDE");
+    driver::write_bytes(folder + L"\\Version.txt", version);
+    driver::write_bytes(folder + L"\\ChangeLog.txt", "log");
+  }
+
+  void ide(const std::wstring& relative) {
+    copy_file(driver::exe_folder() + L"\\record_args.exe", hmg_ + L"\\" + relative);
+  }
+
+  void settings(const Settings& s) {
+    const std::wstring text = L"[CONFIGURATIONS]\r\nIDE_Option=" + s.ide_option + L"\r\nIDE_HMG_Version=" +
+                              (s.hmg.empty() ? hmg_ : s.hmg) + L"\r\nCompile_Mode=" + s.mode +
+                              L"\r\nSet_for_HBP=F\r\nSet_In_Path=F\r\nPrg_Style=" + s.prg_style + L"\r\nCreate_Fmg=" +
+                              s.fmg + L"\r\n";
+    driver::write_bytes(case_ + L"\\app\\Ostrivel.ini", utf16_file(text));
+  }
+
+  driver::Process run(const std::wstring& args, const std::wstring& cwd = L"") {
+    return driver::start(app_, args, cwd.empty() ? work_ : cwd);
+  }
+
+  static void ends_with_zero(driver::Process& p) {
+    auto code = p.wait();
+    ASSERT_TRUE(code) << "Ostrivel did not end";
+    EXPECT_EQ(*code, 0u);
+  }
+
+  // Waits for the starts that a run made (they are not waited for).
+  std::vector<Start> wait_starts(const std::wstring& exe, size_t n = 1) {
+    std::vector<Start> s;
+    driver::wait_until([&] { return (s = starts_of(exe)).size() >= n; }, 5000);
+    return s;
+  }
+
+  // Clears what the stand-ins recorded, for the next run of the same case.
+  void forget_starts(std::vector<std::wstring> more = {}) {
+    more.push_back(hmg_ + L"\\IDE\\IDE.exe");
+    more.push_back(hmg_ + L"\\IDE_ANSI\\IDE_ANSI.exe");
+    more.push_back(prg_app_);
+    for (const auto& exe : more) DeleteFileW((exe + L".log").c_str());
+  }
+
+  // Nothing may start late: give a stray start the time it would need.
+  void nothing_started() {
+    Sleep(300);
+    EXPECT_TRUE(starts_of(hmg_ + L"\\IDE\\IDE.exe").empty());
+    EXPECT_TRUE(starts_of(hmg_ + L"\\IDE_ANSI\\IDE_ANSI.exe").empty());
+    EXPECT_TRUE(starts_of(prg_app_).empty());
+  }
+
+  // The IDE and the .prg program got these parameters.
+  void started_with(const std::wstring& ide_exe, const std::wstring& project, const std::wstring& main_file) {
+    auto ide_starts = wait_starts(ide_exe);
+    ASSERT_EQ(ide_starts.size(), 1u) << kit::narrow(ide_exe);
+    EXPECT_EQ(ide_starts[0].parameters, L"\"" + project + L"\"");
+    auto prg = wait_starts(prg_app_);
+    ASSERT_EQ(prg.size(), 1u);
+    EXPECT_EQ(prg[0].parameters, L"\"" + main_file + L"\"");
+  }
+
+  std::wstring case_, app_, hmg_, work_, prg_app_;
+  std::vector<std::wstring> extra_;
+};
+
+// --- opening an existing project --------------------------------------------
+
+TEST_F(ProjectFlow, RoadOfATypicalRequestTakesTheHighestVersion) {
+  // Two HMG copies in the root of the executable's drive; the higher one wins.
+  hmg_copy(L"C:\\HMG.pf.old", "HMG 3.1.0");
+  hmg_copy(L"C:\\HMG.pf.new", "HMG 3.4.4");
+  Settings s;
+  s.ide_option = L"2";
+  settings(s);
+  driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
+  auto p = run(L"\"" + work_ + L"\\demo.hbp\"", case_);
+  ends_with_zero(p);
+  started_with(L"C:\\HMG.pf.new\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\Main.prg");
+  EXPECT_TRUE(starts_of(L"C:\\HMG.pf.old\\IDE\\IDE.exe").empty());
+  // Neither start is given a working folder: both inherit Ostrivel's.
+  EXPECT_EQ(wait_starts(L"C:\\HMG.pf.new\\IDE\\IDE.exe")[0].cwd, case_);
+  EXPECT_EQ(wait_starts(prg_app_)[0].cwd, case_);
+}
+
+TEST_F(ProjectFlow, InstallationWindowChoosesTheFolder) {
+  const std::wstring folder = L"C:\\HMG.pf.pick";
+  hmg_copy(folder, "HMG 3.4.4");
+  Settings s;
+  s.ide_option = L"1";
+  settings(s);
+  driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
+  {
+    auto p = run(L"demo");
+    HWND window = driver::wait_window(p.pid(), L"HMG_Ver");
+    ASSERT_TRUE(window);
+    HWND grid = driver::control(window, L"Grid_1");
+    ASSERT_TRUE(driver::wait_until([&] { return driver::list_selected(grid) == 0; }));
+    driver::activate(window);
+    driver::key(window, VK_RETURN);
+    ends_with_zero(p);
+    started_with(folder + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\Main.prg");
+  }
+  // Leaving the window without a choice: no folder.
+  forget_starts({folder + L"\\IDE\\IDE.exe"});
+  auto p = run(L"demo");
+  HWND window = driver::wait_window(p.pid(), L"HMG_Ver");
+  ASSERT_TRUE(window);
+  driver::activate(window);
+  ASSERT_TRUE(driver::wait_until([&] { return GetForegroundWindow() == window; }));
+  driver::key(window, VK_ESCAPE);
+  auto box = driver::wait_message_box(p.pid());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, L"Aborted program execution");
+  driver::answer(*box, IDOK);
+  ends_with_zero(p);
+  Sleep(300);
+  EXPECT_TRUE(starts_of(folder + L"\\IDE\\IDE.exe").empty());
+  EXPECT_TRUE(starts_of(prg_app_).empty());
+}
+
+TEST_F(ProjectFlow, ProjectTextGivesFolderAndFile) {
+  settings({});
+  struct Case {
+    std::wstring args;
+    std::wstring file;
+    std::wstring ide_gets;
+    std::wstring prg_gets;
+  };
+  const std::vector<Case> cases = {
+      {L"\"" + work_ + L"\\demo\"", work_ + L"\\demo.hbp", work_ + L"\\demo.hbp", work_ + L"\\Main.prg"},
+      {L"demo.HBP", work_ + L"\\demo.HBP", work_ + L"\\demo.HBP", work_ + L"\\Main.prg"},
+      {L"demo", work_ + L"\\demo.hbp", work_ + L"\\demo.hbp", work_ + L"\\Main.prg"},
+      {L"x.prg", work_ + L"\\x.prg.hbp", work_ + L"\\x.prg.hbp", work_ + L"\\Main.prg"},
+      {L"\"" + work_ + L"\\Old.hbp files\\demo\"", work_ + L"\\Old.hbp files\\demo", work_ + L"\\Old.hbp files\\demo",
+       work_ + L"\\Old.hbp files\\Main.prg"},
+      // A relative folder stays relative; the IDE resolves it in the folder it inherits.
+      {L"sub\\demo", work_ + L"\\sub\\demo.hbp", L"sub\\demo.hbp", L"sub\\Main.prg"},
+      // Unquoted blanks are rebuilt; non-ASCII letters pass unchanged.
+      {L"My Caf\u00E9\\d\u00E9mo", work_ + L"\\My Caf\u00E9\\d\u00E9mo.hbp", L"My Caf\u00E9\\d\u00E9mo.hbp",
+       L"My Caf\u00E9\\Main.prg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(kit::narrow(c.args));
+    make_folders(kit::folder_part(c.file));
+    driver::write_bytes(c.file, "Main.prg\r\n");
+    auto p = run(c.args);
+    ends_with_zero(p);
+    started_with(hmg_ + L"\\IDE\\IDE.exe", c.ide_gets, c.prg_gets);
+    EXPECT_EQ(wait_starts(hmg_ + L"\\IDE\\IDE.exe")[0].cwd, work_);
+    DeleteFileW(c.file.c_str());
+    forget_starts();
+  }
+}
+
+TEST_F(ProjectFlow, ProjectFileNamesTheMainProgram) {
+  settings({});
+  struct Case {
+    std::string bytes;
+    std::wstring main_file;
+  };
+  const Case cases[] = {
+      {"\r\n\r\nMain.prg\r\nother.prg\r\n", L"Main.prg"},
+      {"  Main.prg  \r\n", L"Main.prg  "},
+      {"", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    driver::write_bytes(work_ + L"\\demo.hbp", c.bytes);
+    auto p = run(L"demo");
+    ends_with_zero(p);
+    started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\" + c.main_file);
+    forget_starts();
+  }
+}
+
+TEST_F(ProjectFlow, MissingFolderOrIdeStopsWithItsMessage) {
+  driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
+  struct Case {
+    Settings s;
+    const wchar_t* title;
+    std::wstring text;
+  };
+  Settings none;
+  none.ide_option = L"0";
+  Settings gone;
+  gone.hmg = kRoot + L"\\gone";
+  Settings blank;
+  blank.hmg = L" ";
+  Settings highest;  // no HMG copy on this machine
+  highest.ide_option = L"2";
+  const std::wstring no_folder = L"The IDE version has not been defined.\r\n\r\nPlease run " + app_ +
+                                 L"\r\nagain after set it up ther application and try again.";
+  const std::wstring missing = kRoot + L"\\gone\\IDE\\IDE.exe";
+  const Case cases[] = {
+      {none, L"Aborted program execution", no_folder},
+      {blank, L"Aborted program execution", no_folder},
+      {highest, L"Aborted program execution", no_folder},
+      {gone, L"Interrupted program",
+       L"The indicated IDE of " + missing + L" was not found.\r\nCheck for " + missing + L"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(kit::narrow(c.s.ide_option + L" " + c.s.hmg));
+    settings(c.s);
+    auto p = run(L"demo");
+    auto box = driver::wait_message_box(p.pid());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, c.title);
+    EXPECT_EQ(box->text, c.text);
+    EXPECT_TRUE(box->system_modal);
+    driver::answer(*box, IDOK);
+    ends_with_zero(p);
+    nothing_started();
+  }
+}
+
+TEST_F(ProjectFlow, EachModeFallsBackToTheOtherIde) {
+  settings({});
+  driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
+  struct Case {
+    const wchar_t* mode;
+    const wchar_t* remove;
+    const wchar_t* started;
+  };
+  const Case cases[] = {
+      {L"1", nullptr, L"IDE_ANSI\\IDE_ANSI.exe"},
+      {L"2", nullptr, L"IDE\\IDE.exe"},
+      {L"1", L"IDE_ANSI\\IDE_ANSI.exe", L"IDE\\IDE.exe"},
+      {L"2", L"IDE\\IDE.exe", L"IDE_ANSI\\IDE_ANSI.exe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(kit::narrow(std::wstring(c.mode) + L" " + c.started));
+    ide(L"IDE\\IDE.exe");
+    ide(L"IDE_ANSI\\IDE_ANSI.exe");
+    if (c.remove) DeleteFileW((hmg_ + L"\\" + c.remove).c_str());
+    Settings s;
+    s.mode = c.mode;
+    settings(s);
+    auto p = run(L"demo");
+    ends_with_zero(p);
+    started_with(hmg_ + L"\\" + c.started, work_ + L"\\demo.hbp", work_ + L"\\Main.prg");
+    for (const wchar_t* exe : {L"\\IDE\\IDE.exe", L"\\IDE_ANSI\\IDE_ANSI.exe"}) {
+      if (std::wstring(L"\\") + c.started != exe) {
+        EXPECT_TRUE(starts_of(hmg_ + exe).empty());
+      }
+    }
+    forget_starts();
+  }
+}
+
+TEST_F(ProjectFlow, WithoutAProgramForPrgFilesTheIdeStillStarts) {
+  settings({});
+  driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
+  register_prg(false);
+  auto p = run(L"demo");
+  auto code = p.wait();
+  register_prg(true);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0u);
+  auto starts = wait_starts(hmg_ + L"\\IDE\\IDE.exe");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].parameters, L"\"" + work_ + L"\\demo.hbp\"");
+  EXPECT_FALSE(driver::find_message_box(p.pid()));
+}
+
+// --- creating a missing project ------------------------------------------------
+
+// The form file's line 2 carries the local date and time of its writing.
+void expect_form_file(const std::wstring& path, std::time_t before, std::time_t after) {
+  const std::string bytes = driver::read_bytes(path);
+  const std::regex shape(
+      "\xEF\xBB\xBF\\* HMG-IDE UNICODE Form Designer Generated Code\r\n"
+      "\\* Generated by Ostrivel on (\\d\\d)/(\\d\\d)/(\\d\\d\\d\\d) at (\\d\\d):(\\d\\d)h\\.\r\n\r\n"
+      "DEFINE WINDOW TEMPLATE AT 254, 369 WIDTH 550 HEIGHT 350 VIRTUAL WIDTH Nil VIRTUAL HEIGHT Nil TITLE \"\" "
+      "ICON NIL MAIN CURSOR NIL ON INIT Nil ON RELEASE Nil ON INTERACTIVECLOSE Nil ON MOUSECLICK Nil ON MOUSEDRAG Nil "
+      "ON MOUSEMOVE Nil ON SIZE Nil ON MAXIMIZE Nil ON MINIMIZE Nil ON PAINT Nil BACKCOLOR Nil NOTIFYICON NIL "
+      "NOTIFYTOOLTIP NIL ON NOTIFYCLICK Nil ON GOTFOCUS Nil ON LOSTFOCUS Nil ON SCROLLUP Nil ON SCROLLDOWN Nil ON "
+      "SCROLLLEFT Nil ON SCROLLRIGHT Nil ON HSCROLLBOX Nil ON VSCROLLBOX Nil\r\n\r\nEND WINDOW\r\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(bytes, m, shape)) << bytes;
+  std::tm written = {};
+  written.tm_mday = std::stoi(m[1]);
+  written.tm_mon = std::stoi(m[2]) - 1;
+  written.tm_year = std::stoi(m[3]) - 1900;
+  written.tm_hour = std::stoi(m[4]);
+  written.tm_min = std::stoi(m[5]);
+  written.tm_isdst = -1;
+  const std::time_t t = std::mktime(&written);
+  // Taken between the two moments, to the minute.
+  std::tm start = *std::localtime(&before);
+  start.tm_sec = 0;
+  EXPECT_GE(t, std::mktime(&start));
+  EXPECT_LE(t, after);
+}
+
+std::string main_text(const std::string& form) {
+  return kBom + "#include <hmg.ch>\r\n\r\nFunction Main\r\nLoad Window " + form + "\r\n" + form + ".Center\r\n" + form +
+         ".Activate\r\nReturn Nil";
+}
+
+std::vector<std::wstring> names_in(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  for (const auto& e : kit::list(folder + L"\\*")) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ProjectCreation : public ProjectFlow {
+ protected:
+  using Pick = std::function<int(const std::vector<std::wstring>&)>;
+  static Pick nth(int k) {
+    return [k](const std::vector<std::wstring>&) { return k; };
+  }
+  // Runs Ostrivel on project demo, picks a choice in the box (none: the
+  // preselected one stays) and leaves by way ("ok", "cancel", "esc").
+  std::vector<std::wstring> create(const Pick& pick = {}, const char* way = "ok",
+                                   const std::wstring& project = L"demo") {
+    std::vector<std::wstring> texts;
+    before_ = std::time(nullptr);
+    auto p = run(project);
+    HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
+    EXPECT_TRUE(box);
+    if (!box) return texts;
+    title_ = driver::text(box);
+    caption_ = driver::text(driver::control(box, L"Frame_1"));
+    for (HWND option : driver::controls(box, L"Radio_1")) texts.push_back(driver::text(option));
+    if (const int k = pick ? pick(texts) : 0) {
+      HWND option = driver::control(box, L"Radio_1", k);
+      driver::click(option);
+      EXPECT_TRUE(driver::wait_until([&] { return driver::is_checked(option); }));
+    }
+    if (std::string(way) == "ok") driver::click(driver::control(box, L"OK"));
+    if (std::string(way) == "cancel") driver::click(driver::control(box, L"CANCEL"));
+    if (std::string(way) == "esc") {
+      driver::activate(box);
+      EXPECT_TRUE(driver::wait_until([&] { return GetForegroundWindow() == box; }));
+      driver::key(box, VK_ESCAPE);
+    }
+    ends_with_zero(p);
+    after_ = std::time(nullptr);
+    return texts;
+  }
+
+  std::time_t before_ = 0, after_ = 0;
+  std::wstring title_, caption_;
+};
+
+TEST_F(ProjectCreation, PreselectedNewProgramWritesFormMainAndProject) {
+  settings({});
+  const auto choices = create();
+  EXPECT_EQ(title_, L"Project \"demo.hbp\" not found");
+  EXPECT_EQ(caption_, L"At " + work_);
+  EXPECT_EQ(choices, (std::vector<std::wstring>{L"Create new project \"demo\" with new -> Main.prg",
+                                                L"Create new project \"demo\" with new -> demo.prg"}));
+  EXPECT_EQ(names_in(work_), (std::vector<std::wstring>{L"demo.Fmg", L"demo.hbp", L"demo.prg"}));
+  expect_form_file(work_ + L"\\demo.Fmg", before_, after_);
+  EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.prg"), main_text("demo"));
+  EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.hbp"), "demo.prg\r\n");
+  started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\demo.prg");
+}
+
+TEST_F(ProjectCreation, NamesWithBlanksAndAccentsGoIntoTheFilesAsUtf8) {
+  settings({});
+  const std::wstring folder = work_ + L"\\Caf\u00E9 x";
+  make_folders(folder);
+  const auto choices = create({}, "ok", L"\"Caf\u00E9 x\\d\u00E9mo 1\"");
+  EXPECT_EQ(title_, L"Project \"d\u00E9mo 1.hbp\" not found");
+  EXPECT_EQ(caption_, L"At Caf\u00E9 x");  // the folder as the project text gives it
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[1], L"Create new project \"d\u00E9mo 1\" with new -> d\u00E9mo 1.prg");
+  EXPECT_EQ(driver::read_bytes(folder + L"\\d\u00E9mo 1.prg"), main_text("d\xC3\xA9mo 1"));
+  EXPECT_EQ(driver::read_bytes(folder + L"\\d\u00E9mo 1.hbp"), "d\xC3\xA9mo 1.prg\r\n");
+  expect_form_file(folder + L"\\d\u00E9mo 1.Fmg", before_, after_);
+  started_with(hmg_ + L"\\IDE\\IDE.exe", L"Caf\u00E9 x\\d\u00E9mo 1.hbp", L"Caf\u00E9 x\\d\u00E9mo 1.prg");
+}
+
+TEST_F(ProjectCreation, CancelAndEscWriteAndStartNothing) {
+  settings({});
+  driver::write_bytes(work_ + L"\\app.prg", "Function Main\r\n");
+  for (const char* way : {"cancel", "esc"}) {
+    SCOPED_TRACE(way);
+    create(nth(2), way);
+    EXPECT_EQ(names_in(work_), std::vector<std::wstring>{L"app.prg"});
+    nothing_started();
+  }
+}
+
+TEST_F(ProjectCreation, ExistingProgramsAreOfferedAndKept) {
+  // app.prg holds two main-function texts and is offered twice; Main.prg exists,
+  // so no new Main.prg is offered; plain.prg has none; hidden.prg is not listed.
+  settings({});
+  const std::string app = "Function Main()\r\n  Procedure Main\r\n";
+  driver::write_bytes(work_ + L"\\app.prg", app);
+  driver::write_bytes(work_ + L"\\Main.prg", "function mainform\r\n");
+  driver::write_bytes(work_ + L"\\Main.Fmg", "my form");
+  driver::write_bytes(work_ + L"\\plain.prg", "? 1\r\n");
+  driver::write_bytes(work_ + L"\\hidden.prg", "Function Main\r\n");
+  SetFileAttributesW((work_ + L"\\hidden.prg").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  std::time_t app_before = 0, app_after = 0;
+  for (const wchar_t* file : {L"app.prg", L"Main.prg"}) {
+    SCOPED_TRACE(kit::narrow(file));
+    auto choices = create([&](const std::vector<std::wstring>& texts) {
+      for (size_t k = 0; k < texts.size(); ++k)
+        if (texts[k] == L"Create new project \"demo\" with existed -> " + std::wstring(file)) return int(k + 1);
+      return 0;
+    });
+    std::sort(choices.begin(), choices.end() - 1);  // the listing order is the file system's
+    EXPECT_EQ(choices, (std::vector<std::wstring>{L"Create new project \"demo\" with existed -> Main.prg",
+                                                  L"Create new project \"demo\" with existed -> app.prg",
+                                                  L"Create new project \"demo\" with existed -> app.prg",
+                                                  L"Create new project \"demo\" with new -> demo.prg"}));
+    if (file == std::wstring(L"app.prg")) {
+      app_before = before_;
+      app_after = after_;
+    }
+    EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.hbp"), kit::narrow(file) + "\r\n");
+    started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\" + file);
+    DeleteFileW((work_ + L"\\demo.hbp").c_str());
+    forget_starts();
+  }
+  // The programs are untouched; the form file is written for app.prg only, the existing one stays.
+  EXPECT_EQ(driver::read_bytes(work_ + L"\\app.prg"), app);
+  EXPECT_EQ(driver::read_bytes(work_ + L"\\Main.prg"), "function mainform\r\n");
+  EXPECT_EQ(driver::read_bytes(work_ + L"\\Main.Fmg"), "my form");
+  expect_form_file(work_ + L"\\app.Fmg", app_before, app_after);
+}
+
+TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
+  const std::wstring tmpl = case_ + L"\\app\\Template.prg";
+  struct Case {
+    const wchar_t* style;
+    const wchar_t* fmg;
+    const char* template_bytes;  // null: no Template.prg
+    std::string main;
+    bool form;
+    bool held = false;  // Template.prg open elsewhere without sharing: unreadable
+  };
+  const Case cases[] = {
+      {L"1", L"T", "T <HbpFile>", main_text("demo"), true},  // the template is for style 2 only
+      {L"1", L"F", nullptr, main_text("demo"), false},
+      {L"2", L"T", nullptr, main_text("demo"), false},
+      {L"2", L"T", "\xEF\xBB\xBF* <HbpFile>\r\n<FileMain>.Activate <hbpfile>\n<FileMain>",
+       "\xEF\xBB\xBF* demo\r\ndemo.Activate <hbpfile>\ndemo", false},
+      {L"2", L"T", "no placeholders", "no placeholders", false},
+      {L"0", L"T", "<HbpFile>", "demo", false},    // a missing Prg_Style reads as 0: the template style
+      {L"2", L"T", "<HbpFile>", "", false, true},  // an unreadable template gives an empty program
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(kit::narrow(std::wstring(c.style) + c.fmg) + (c.template_bytes ? c.template_bytes : "-"));
+    Settings s;
+    s.prg_style = c.style;
+    s.fmg = c.fmg;
+    settings(s);
+    DeleteFileW(tmpl.c_str());
+    if (c.template_bytes) driver::write_bytes(tmpl, c.template_bytes);
+    kit::UniqueHandle hold;
+    if (c.held) hold.reset(CreateFileW(tmpl.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    create();
+    hold.reset();
+    EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.prg"), c.main);
+    EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.hbp"), "demo.prg\r\n");
+    EXPECT_EQ(kit::any_entry_exists(work_ + L"\\demo.Fmg"), c.form);
+    if (c.form) expect_form_file(work_ + L"\\demo.Fmg", before_, after_);
+    started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\demo.prg");
+    remove_tree(work_);
+    make_folders(work_);
+    forget_starts();
+  }
+}
+
+TEST_F(ProjectCreation, HiddenFilesOfTheSameNameAreNeverReplaced) {
+  settings({});
+  for (const wchar_t* name : {L"demo.prg", L"demo.Fmg", L"demo.hbp"}) {
+    driver::write_bytes(work_ + L"\\" + name, "hidden " + kit::narrow(name));
+    SetFileAttributesW((work_ + L"\\" + name).c_str(), FILE_ATTRIBUTE_HIDDEN);
+  }
+  // The hidden project file counts as missing, so the box comes; nothing of the user's is touched.
+  create();
+  for (const wchar_t* name : {L"demo.prg", L"demo.Fmg", L"demo.hbp"})
+    EXPECT_EQ(driver::read_bytes(work_ + L"\\" + name), "hidden " + kit::narrow(name));
+  started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\demo.prg");
+}
+
+TEST_F(ProjectCreation, AFailedWriteIsReportedAndNothingStarts) {
+  // A folder where the project file should be: the project cannot be written.
+  settings({});
+  make_folders(work_ + L"\\demo.hbp");
+  before_ = std::time(nullptr);
+  auto p = run(L"demo");
+  HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
+  ASSERT_TRUE(box);
+  driver::click(driver::control(box, L"OK"));
+  auto message = driver::wait_message_box(p.pid());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->title, L"Project not created");
+  EXPECT_EQ(message->text.rfind(L"The file " + work_ + L"\\demo.hbp could not be written.", 0), 0u)
+      << kit::narrow(message->text);
+  driver::answer(*message, IDOK);
+  ends_with_zero(p);
+  nothing_started();
+  // What was written before stays; the next run offers it.
+  EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.prg"), main_text("demo"));
+}
+
+}  // namespace
