@@ -65,6 +65,9 @@ void pick(HWND window) {
 
 std::wstring window_path(InstallationCall& call) {
   CallScope scope(&call);
+  // Balloon tooltips, custom-drawn (the entry has switched both on already).
+  kit::balloon_tooltips = true;
+  kit::custom_tooltips = true;
   const InstallationLayout layout = installation_layout(call.AVERSIONS.size());
 
   kit::WindowSpec spec;
@@ -153,7 +156,9 @@ std::wstring window_path(InstallationCall& call) {
 
 }  // namespace
 
-InstallationCall* current_call() { return g_call; }
+InstallationCall* current_call() {
+  return g_call;
+}
 
 std::wstring GETHMGVERSIONS(int column, std::optional<int> sort_column) {
   if (!sort_column) {

@@ -6,6 +6,10 @@
 #include "discovery/window_text.h"
 #include "kit/dialogs.h"
 #include "kit/gui.h"
+#include "kit/win.h"
+// clang-format off
+#include <uxtheme.h>  // needs <windows.h> first
+// clang-format on
 
 namespace ostrivel {
 
@@ -23,7 +27,9 @@ void ok_clicked() {
 
 }  // namespace
 
-int GETLOGICALDRIVES() { return static_cast<int>(GetLogicalDrives()); }
+int GETLOGICALDRIVES() {
+  return static_cast<int>(GetLogicalDrives());
+}
 
 void WHICHDRIVE() {
   InstallationCall* call = current_call();
@@ -92,7 +98,9 @@ void WHICHDRIVE() {
   frame.text = L"Search in";
   frame.font = kit::Font{L"Arial", 9, true};
   frame.text_colour = RGB(0, 0, 255);
-  kit::add_control(window, frame);
+  // A themed group box draws its caption in the theme's colour. An empty
+  // class list leaves Wine's theme on, a blank one turns it off everywhere.
+  SetWindowTheme(kit::add_control(window, frame), L" ", L" ");
   kit::ControlSpec ok;
   ok.name = L"Button_1";
   ok.style = BS_PUSHBUTTON | WS_TABSTOP;
@@ -123,8 +131,8 @@ int SCAN_SELECTED() {
     ticked.push_back(drive);
   }
   if (ticked.empty()) {
-    const bool back = kit::question_box(L"At least you must select a unit.\r\n\r\nBack to the drives selection?",
-                                        L"Attention");
+    const bool back =
+        kit::question_box(L"At least you must select a unit.\r\n\r\nBack to the drives selection?", L"Attention");
     return back ? 0 : 99;
   }
   call->ASELECTEDDRV = ticked;

@@ -23,8 +23,12 @@ constexpr int kMacroDepth = 32;
 constexpr std::size_t kExpansionLimit = 64 << 10;
 constexpr const char* kVersionName = "_HMG_VERSION_NUMBER_";
 
-bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool ident_start(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool ident_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 std::string trim_blanks(const std::string& s) {
   size_t a = 0, b = s.size();
@@ -302,13 +306,20 @@ class Follower {
     long long comparison() {
       long long v = unary();
       for (;;) {
-        if (eat("==")) v = v == unary();
-        else if (eat("!=")) v = v != unary();
-        else if (eat("<=")) v = v <= unary();
-        else if (eat(">=")) v = v >= unary();
-        else if (eat("<")) v = v < unary();
-        else if (eat(">")) v = v > unary();
-        else return v;
+        if (eat("=="))
+          v = v == unary();
+        else if (eat("!="))
+          v = v != unary();
+        else if (eat("<="))
+          v = v <= unary();
+        else if (eat(">="))
+          v = v >= unary();
+        else if (eat("<"))
+          v = v < unary();
+        else if (eat(">"))
+          v = v > unary();
+        else
+          return v;
       }
     }
     long long unary() {

@@ -12,7 +12,9 @@ namespace {
 // Version.txt is a line of text; anything far larger is not one.
 constexpr std::size_t kVersionFileLimit = 1 << 20;
 
-std::wstring text_of_bytes(const std::string& bytes) { return kit::widen(bytes); }
+std::wstring text_of_bytes(const std::string& bytes) {
+  return kit::widen(bytes);
+}
 
 // The text before the first "(", trimmed; the text itself when it has none.
 std::wstring cut_at_parenthesis(const std::wstring& text) {
@@ -41,7 +43,9 @@ bool folder_already_listed(const InstallationTable& table, const std::wstring& f
   return false;
 }
 
-std::wstring yyyymmdd(std::uint32_t date) { return date ? std::to_wstring(date) : std::wstring(); }
+std::wstring yyyymmdd(std::uint32_t date) {
+  return date ? std::to_wstring(date) : std::wstring();
+}
 
 bool valid_date(int y, int m, int d) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -80,13 +84,20 @@ std::wstring number_text(double value) {
 
 std::wstring column_text(const InstallationRow& row, int column) {
   switch (column) {
-    case 1: return row.version;
-    case 2: return row.folder;
-    case 3: return row.date;
-    case 4: return row.kind;
-    case 5: return row.charset;
-    case 6: return number_text(row.number);
-    default: return std::wstring();
+    case 1:
+      return row.version;
+    case 2:
+      return row.folder;
+    case 3:
+      return row.date;
+    case 4:
+      return row.kind;
+    case 5:
+      return row.charset;
+    case 6:
+      return number_text(row.number);
+    default:
+      return std::wstring();
   }
 }
 

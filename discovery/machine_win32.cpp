@@ -76,9 +76,7 @@ class WindowsMachine final : public DiscoveryMachine {
     return bytes;
   }
 
-  std::optional<std::uint32_t> last_write_date(const std::wstring& path) override {
-    return kit::last_write_date(path);
-  }
+  std::optional<std::uint32_t> last_write_date(const std::wstring& path) override { return kit::last_write_date(path); }
 };
 
 }  // namespace

@@ -8,7 +8,8 @@ std::wstring centred_in(const std::wstring& text, int n) {
   const int len = static_cast<int>(text.size());
   if (len >= n) return text;
   const int before = (n - len) / 2;
-  return std::wstring(static_cast<size_t>(before), L' ') + text + std::wstring(static_cast<size_t>(n - len - before), L' ');
+  return std::wstring(static_cast<size_t>(before), L' ') + text +
+         std::wstring(static_cast<size_t>(n - len - before), L' ');
 }
 
 std::wstring xpadc_with_widths(const std::wstring& text, double pixels, int text_width, int fill_width,
@@ -43,7 +44,9 @@ InstallationLayout installation_layout(std::size_t rows) {
   return l;
 }
 
-double title_span(int outer_width) { return (outer_width - 70) * 1.2; }
+double title_span(int outer_width) {
+  return (outer_width - 70) * 1.2;
+}
 
 DrivesLayout drives_layout(int drives) {
   DrivesLayout l;

@@ -81,7 +81,9 @@ int list_column_count(HWND list) {
   return header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
-void list_clear(HWND list) { SendMessageW(list, LVM_DELETEALLITEMS, 0, 0); }
+void list_clear(HWND list) {
+  SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+}
 
 void list_add_row(HWND list, const std::vector<std::wstring>& cells) {
   LVITEMW item = {};
@@ -100,7 +102,9 @@ void list_add_row(HWND list, const std::vector<std::wstring>& cells) {
   }
 }
 
-int list_row_count(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+int list_row_count(HWND list) {
+  return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+}
 
 std::wstring list_cell(HWND list, int row, int column) {
   std::wstring buf(512, L'\0');

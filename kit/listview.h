@@ -22,7 +22,7 @@ void list_clear(HWND list);
 void list_add_row(HWND list, const std::vector<std::wstring>& cells);
 int list_row_count(HWND list);
 std::wstring list_cell(HWND list, int row, int column);  // from 0
-int list_selected_row(HWND list);                          // -1 when none
+int list_selected_row(HWND list);                        // -1 when none
 // Selects and focuses one row (kept in view); -1 clears the selection.
 void list_select_row(HWND list, int row);
 bool is_list_view(HWND hwnd);

@@ -13,4 +13,4 @@ session=$(mktemp -d /tmp/ostrivel-bench.XXXXXX)
 trap '"$root/tools/wine-session.sh" stop "$session"; rm -rf "$session"' EXIT
 "$root/tools/wine-session.sh" start "$session"
 "$root/tools/wine-run.sh" "$session" bench "$bin" --drive d -- bench_discovery.exe D:
-column -t "$session/groups/bench/drive_c/ostrivel-tests/bench_discovery.exe.txt"
+cat "$session/groups/bench/drive_c/ostrivel-tests/bench_discovery.exe.txt"

@@ -16,9 +16,18 @@ TEST(DiscoveryText, GetNumVersion) {
     const wchar_t* version;
     double number;
   } cases[] = {
-      {L"HMG 3.4.4", 3.44},  {L"HMG 3.0.47", 3.047}, {L"HMG 3.1.4", 3.14},           {L"HMG 4.0", 4.0},
-      {L"HMG 3.4.10", 3.41}, {L"HMG 3.4.4a", 3.44},  {L"HMG 3.4.4 (Copy # 2)", 3.442}, {L"HMG .3.4", 3.4},
-      {L"HMG", 0},           {L"", 0},               {L"HMG ..3", 0.3},              {L"HMG 3.4.4 (Copy # 12)", 3.4412},
+      {L"HMG 3.4.4", 3.44},
+      {L"HMG 3.0.47", 3.047},
+      {L"HMG 3.1.4", 3.14},
+      {L"HMG 4.0", 4.0},
+      {L"HMG 3.4.10", 3.41},
+      {L"HMG 3.4.4a", 3.44},
+      {L"HMG 3.4.4 (Copy # 2)", 3.442},
+      {L"HMG .3.4", 3.4},
+      {L"HMG", 0},
+      {L"", 0},
+      {L"HMG ..3", 0.3},
+      {L"HMG 3.4.4 (Copy # 12)", 3.4412},
   };
   for (const auto& c : cases) EXPECT_EQ(GETNUMVERSION(c.version), c.number) << c.version;
 }
@@ -45,9 +54,9 @@ TEST(DiscoveryText, CharacterSetThresholds) {
     const char* hmglib;
     const wchar_t* set;
   } cases[] = {
-      {3.046, "UNICODE", L"ANSI"}, {3.047, "", L"UNICODE"},     {3.139, "", L"UNICODE"},
-      {3.14, "UNICODE", L"UNICODE"}, {3.14, "", L"ANSI"},        {3.14, "\xEF\xBB\xBFUNICODE", L"ANSI"},
-      {3.14, "unicode", L"ANSI"},    {4.0, "UNICODE", L"ANSI"},  {4.1, "UNICODE", L"UNICODE"},
+      {3.046, "UNICODE", L"ANSI"},   {3.047, "", L"UNICODE"},   {3.139, "", L"UNICODE"},
+      {3.14, "UNICODE", L"UNICODE"}, {3.14, "", L"ANSI"},       {3.14, "\xEF\xBB\xBFUNICODE", L"ANSI"},
+      {3.14, "unicode", L"ANSI"},    {4.0, "UNICODE", L"ANSI"}, {4.1, "UNICODE", L"UNICODE"},
   };
   for (const auto& c : cases) EXPECT_EQ(character_set(c.version, c.hmglib), c.set) << c.version << " " << c.hmglib;
 }
@@ -58,9 +67,15 @@ TEST(DiscoveryText, DatesForDisplayAndSort) {
     const wchar_t* shown;
     double sort;
   } cases[] = {
-      {L"20170127", L"01/27/17", 20170127}, {L"2017-01-27", L"  /  /  ", 2017},   {L"", L"  /  /  ", 0},
-      {L"20170229", L"  /  /  ", 20170229}, {L"20160229", L"02/29/16", 20160229}, {L"2017012", L"  /  /  ", 2017012},
-      {L"  20001231x", L"  /  /  ", 20001231}, {L"20001231x", L"12/31/00", 20001231}, {L"abc", L"  /  /  ", 0},
+      {L"20170127", L"01/27/17", 20170127},
+      {L"2017-01-27", L"  /  /  ", 2017},
+      {L"", L"  /  /  ", 0},
+      {L"20170229", L"  /  /  ", 20170229},
+      {L"20160229", L"02/29/16", 20160229},
+      {L"2017012", L"  /  /  ", 2017012},
+      {L"  20001231x", L"  /  /  ", 20001231},
+      {L"20001231x", L"12/31/00", 20001231},
+      {L"abc", L"  /  /  ", 0},
       {L"00000101", L"  /  /  ", 101},
   };
   for (const auto& c : cases) {
@@ -97,7 +112,8 @@ TEST(DiscoveryText, CentringAndGeometry) {
 TEST(DiscoveryText, Xpadc) {
   // 10 bytes, 100 pixels wide; 4-pixel blanks up to 180 pixels: 30 in all,
   // the trimmed text is 8, so 11 before and 11 after.
-  EXPECT_EQ(xpadc_with_widths(L" Title 12 ", 180, 100, 4, L" "), std::wstring(11, L' ') + L"Title 12" + std::wstring(11, L' '));
+  EXPECT_EQ(xpadc_with_widths(L" Title 12 ", 180, 100, 4, L" "),
+            std::wstring(11, L' ') + L"Title 12" + std::wstring(11, L' '));
   // An odd one goes after.
   EXPECT_EQ(xpadc_with_widths(L"abc", 107, 30, 7, L"*"), L"*****abc******");
   // Too narrow a span, or a fill without width: the trimmed text.
@@ -146,18 +162,22 @@ TEST(DiscoveryHmgCh, VersionFromHeaders) {
          "#elif defined( __HARBOUR__ ) .OR. 1 > 0\n#define _HMG_VERSION_NUMBER_ 347\n#else\n"
          "#define _HMG_VERSION_NUMBER_ 333\n#endif\n"}},
        L"HMG 3.4.7"},
-      {"case of directives, a continued line", {{inc + L"HMG.CH", "#DEFINE _HMG_VERSION_NUMBER_ ;\n  348\n"}},
+      {"case of directives, a continued line",
+       {{inc + L"HMG.CH", "#DEFINE _HMG_VERSION_NUMBER_ ;\n  348\n"}},
        L"HMG 3.4.8"},
       {"undefined", {{inc + L"HMG.CH", "#define OTHER 344\n"}}, L""},
       {"undefined again", {{inc + L"HMG.CH", "#define _HMG_VERSION_NUMBER_ 344\n#undef _HMG_VERSION_NUMBER_\n"}}, L""},
       {"a missing include", {{inc + L"HMG.CH", "#include \"gone.ch\"\n#define _HMG_VERSION_NUMBER_ 344\n"}}, L""},
       {"an include outside the folder",
-       {{inc + L"HMG.CH", "#include \"..\\x.ch\"\n"}, {L"C:\\HMG\\x.ch", "#define _HMG_VERSION_NUMBER_ 344\n"}}, L""},
+       {{inc + L"HMG.CH", "#include \"..\\x.ch\"\n"}, {L"C:\\HMG\\x.ch", "#define _HMG_VERSION_NUMBER_ 344\n"}},
+       L""},
       {"an include cycle",
-       {{inc + L"HMG.CH", "#define _HMG_VERSION_NUMBER_ 344\n#include \"a.ch\"\n"}, {inc + L"a.ch", "#include \"HMG.CH\"\n"}},
+       {{inc + L"HMG.CH", "#define _HMG_VERSION_NUMBER_ 344\n#include \"a.ch\"\n"},
+        {inc + L"a.ch", "#include \"HMG.CH\"\n"}},
        L""},
       {"a macro that names itself",
-       {{inc + L"HMG.CH", "#define A B\n#define B A\n#define _HMG_VERSION_NUMBER_ A\n"}}, L""},
+       {{inc + L"HMG.CH", "#define A B\n#define B A\n#define _HMG_VERSION_NUMBER_ A\n"}},
+       L""},
       {"an unclosed #if", {{inc + L"HMG.CH", "#if 1\n#define _HMG_VERSION_NUMBER_ 344\n"}}, L""},
       {"#error", {{inc + L"HMG.CH", "#define _HMG_VERSION_NUMBER_ 344\n#error stop\n"}}, L""},
   };
@@ -172,7 +192,8 @@ TEST(DiscoveryHmgCh, RunawayHeadersEndQuickly) {
   const std::wstring inc = L"C:\\HMG\\INCLUDE\\";
   {  // macros that double at every level
     std::string ch;
-    for (int k = 0; k < 40; ++k) ch += "#define M" + std::to_string(k) + " M" + std::to_string(k + 1) + " M" + std::to_string(k + 1) + "\n";
+    for (int k = 0; k < 40; ++k)
+      ch += "#define M" + std::to_string(k) + " M" + std::to_string(k + 1) + " M" + std::to_string(k + 1) + "\n";
     ch += "#define M40 1\n#define _HMG_VERSION_NUMBER_ M0\n";
     MemoryMachine m;
     m.files[inc + L"HMG.CH"] = ch;

@@ -44,10 +44,12 @@ TEST_F(DiscoveryFind, RegisteredCopies) {
                 {L"DisplayName", REG_SZ, L"HMG 3.4"},
                 {L"InstallLocation", REG_SZ, L"C:\\hmgt\\r6"},
                 {L"InstallDate", REG_DWORD, L"", 20190101}});
-  entry(L"!h", {{L"HelpLink", REG_DWORD, L"", 1}, {L"DisplayName", REG_SZ, L"HMG 9.7"},
+  entry(L"!h", {{L"HelpLink", REG_DWORD, L"", 1},
+                {L"DisplayName", REG_SZ, L"HMG 9.7"},
                 {L"InstallLocation", REG_SZ, L"C:\\hmgt\\r5"}});
   // Not expanded: names no folder.
-  entry(L"!i", {{L"HelpLink", REG_SZ, L"hmgforum"}, {L"DisplayName", REG_SZ, L"HMG 9.6"},
+  entry(L"!i", {{L"HelpLink", REG_SZ, L"hmgforum"},
+                {L"DisplayName", REG_SZ, L"HMG 9.6"},
                 {L"InstallLocation", REG_EXPAND_SZ, L"%SystemDrive%\\hmgt\\r5"}});
 
   const Rows expected = {
@@ -66,7 +68,8 @@ TEST_F(DiscoveryFind, FolderContainment) {
     std::vector<std::wstring> folders;  // registered in this order
     std::vector<std::wstring> listed;
   } cases[] = {
-      {"without, then with a backslash", {L"C:\\hmgc\\HMG.3.4.4", L"C:\\hmgc\\HMG.3.4.4\\"},
+      {"without, then with a backslash",
+       {L"C:\\hmgc\\HMG.3.4.4", L"C:\\hmgc\\HMG.3.4.4\\"},
        {L"C:\\HMGC\\HMG.3.4.4", L"C:\\HMGC\\HMG.3.4.4"}},
       {"with, then without", {L"C:\\hmgc\\HMG.3.4.4\\", L"C:\\hmgc\\HMG.3.4.4"}, {L"C:\\HMGC\\HMG.3.4.4"}},
       {"letter case only", {L"C:\\hmgc\\HMG.3.4.4", L"c:\\HMGC\\hmg.3.4.4"}, {L"C:\\HMGC\\HMG.3.4.4"}},
@@ -92,7 +95,8 @@ TEST_F(DiscoveryFind, FolderContainment) {
 TEST_F(DiscoveryFind, CopiesOnDisk) {
   registered(L"!r", L"HMG 3.4.4", L"C:\\HMG.3.4.4\\", L"20170127");
   // Newest folder first decides the copy numbers; the table then goes by date.
-  folder({L"C:\\HMG.3.4.4", "HMG 3.4.4 Stable (32 bits)", {}, {}, {}, 20170127, true, false, true, false, 20240101000000});
+  folder(
+      {L"C:\\HMG.3.4.4", "HMG 3.4.4 Stable (32 bits)", {}, {}, {}, 20170127, true, false, true, false, 20240101000000});
   folder({L"C:\\HMG", "HMG 3.4.2", {}, {}, {}, 20230101, true, false, true, false, 20240102000000});
   folder({L"C:\\HMG_copy2", "HMG 3.4.4", {}, {}, {}, 20180301, true, false, true, false, 20240105000000});
   folder({L"C:\\HMG_copy3", "HMG 3.4.4", {}, {}, {}, 20180201, true, false, true, false, 20240104000000});
@@ -101,10 +105,28 @@ TEST_F(DiscoveryFind, CopiesOnDisk) {
   folder({L"C:\\HMG_nolog", "HMG 5.3", {}, {}, {}, 20220101, false, false, true, false, 20240103000000});
   folder({L"C:\\HMG_noversion", {}, {}, {}, {}, 20220101, true, false, true, false, 20240103000000});
   folder({L"C:\\HMG_hidden", "HMG 3.0.47", {}, {}, {}, 20190101, true, false, true, true, 20240103000000});
-  folder({L"C:\\HMG_ch", {}, "#include \"hmg_ver.ch\"\r\n", {{L"hmg_ver.ch", "#define _HMG_VERSION_NUMBER_ 346\r\n"}},
-          "UNICODE", 20190601, true, false, true, false, 20240103000000});
+  folder({L"C:\\HMG_ch",
+          {},
+          "#include \"hmg_ver.ch\"\r\n",
+          {{L"hmg_ver.ch", "#define _HMG_VERSION_NUMBER_ 346\r\n"}},
+          "UNICODE",
+          20190601,
+          true,
+          false,
+          true,
+          false,
+          20240103000000});
   // A Version.txt without digits gives no candidate, even with an HMG.CH.
-  folder({L"C:\\HMG_junk", "Stable", "#define _HMG_VERSION_NUMBER_ 347\r\n", {}, {}, 20220101, true, false, true, false,
+  folder({L"C:\\HMG_junk",
+          "Stable",
+          "#define _HMG_VERSION_NUMBER_ 347\r\n",
+          {},
+          {},
+          20220101,
+          true,
+          false,
+          true,
+          false,
           20240103000000});
   folder({L"D:\\HMG.4.0", "HMG 4.0", {}, {}, "UNICODE", 20210101, true, false, true, false, 0});
   driver::write_bytes(L"C:\\HMG_file.txt", "not a folder");

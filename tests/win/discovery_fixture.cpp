@@ -10,7 +10,9 @@ namespace discovery_test {
 namespace {
 constexpr REGSAM kView = KEY_WOW64_32KEY;
 
-void write(const std::wstring& path, const std::string& bytes) { driver::write_bytes(path, bytes); }
+void write(const std::wstring& path, const std::string& bytes) {
+  driver::write_bytes(path, bytes);
+}
 }  // namespace
 
 void set_stamp(const std::wstring& path, std::uint64_t s, bool folder) {
@@ -57,8 +59,8 @@ void Machine::TearDown() {
 void Machine::entry(const std::wstring& subkey, const std::vector<RegValue>& values) {
   kit::RegKey key;
   const std::wstring path = std::wstring(ostrivel::kUninstallKey) + L"\\" + subkey;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr,
-                            key.out(), nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView, nullptr, key.out(),
+                            nullptr),
             ERROR_SUCCESS);
   keys_.push_back(subkey);
   for (const auto& v : values) {

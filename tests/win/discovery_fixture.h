@@ -21,12 +21,12 @@ struct RegValue {
 };
 
 struct HmgFolder {
-  std::wstring path;                    // such as C:\HMG.3.4.4
-  std::optional<std::string> version;   // Version.txt
-  std::optional<std::string> hmg_ch;    // INCLUDE\HMG.CH
+  std::wstring path;                                           // such as C:\HMG.3.4.4
+  std::optional<std::string> version;                          // Version.txt
+  std::optional<std::string> hmg_ch;                           // INCLUDE\HMG.CH
   std::vector<std::pair<std::wstring, std::string>> includes;  // more files in INCLUDE
-  std::optional<std::string> hmglib;    // hmglib.txt
-  std::uint32_t changelog_date = 20200101;  // its last write, local noon
+  std::optional<std::string> hmglib;                           // hmglib.txt
+  std::uint32_t changelog_date = 20200101;                     // its last write, local noon
   bool changelog = true;
   bool changelog_hidden = false;
   bool ide = true;

@@ -56,6 +56,25 @@ std::vector<std::wstring> column_of(HWND grid, int column) {
   return cells;
 }
 
+LOGFONTW font_of(HWND control) {
+  LOGFONTW lf = {};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+  return lf;
+}
+
+// Some pixel of the control's top band has exactly this colour (once painted).
+bool shows_colour(HWND control, COLORREF colour, int width, int height) {
+  return driver::wait_until(
+      [&] {
+        kit::WindowDC dc(control);
+        for (int x = 2; x < width; ++x)
+          for (int y = 2; y < height; ++y)
+            if (GetPixel(dc.get(), x, y) == colour) return true;
+        return false;
+      },
+      3000);
+}
+
 HWND focus_of(HWND window) {
   GUITHREADINFO gti = {};
   gti.cbSize = sizeof(gti);
@@ -75,8 +94,7 @@ class DiscoveryWindow : public Machine {
     for (int k = 1; k <= n; ++k) {
       const std::wstring id = (k < 10 ? L"0" : L"") + std::to_wstring(k);
       plain_folder(L"C:\\hmgw\\r" + id);
-      registered(L"!w" + id, L"HMG 3.4." + std::to_wstring(k), L"C:\\hmgw\\r" + id + L"\\",
-                 L"2017" + id + L"01");
+      registered(L"!w" + id, L"HMG 3.4." + std::to_wstring(k), L"C:\\hmgw\\r" + id + L"\\", L"2017" + id + L"01");
     }
   }
 };
@@ -138,14 +156,11 @@ TEST_F(DiscoveryWindow, ElevenRowsAndTheLookOfTheWindow) {
     EXPECT_EQ(look.last, 4);
     EXPECT_TRUE(look.font.bold);
     HWND header = reinterpret_cast<HWND>(SendMessageW(grid, LVM_GETHEADER, 0, 0));
-    const bool painted = driver::wait_until([&] {
-      kit::WindowDC dc(header);
-      bool back = GetPixel(dc.get(), 60, 4) == RGB(212, 208, 200), text = false;
-      for (int x = 2; x < 130 && !text; ++x)
-        for (int y = 2; y < 18 && !text; ++y) text = GetPixel(dc.get(), x, y) == RGB(204, 0, 0);
-      return back && text;
-    }, 3000);
-    EXPECT_TRUE(painted);
+    EXPECT_TRUE(shows_colour(header, RGB(212, 208, 200), 130, 18));
+    EXPECT_TRUE(shows_colour(header, RGB(204, 0, 0), 130, 18));
+    EXPECT_EQ(std::wstring(font_of(grid).lfFaceName), L"Arial");
+    EXPECT_EQ(std::wstring(font_of(bar).lfFaceName), L"Courier New");
+    EXPECT_EQ(font_of(bar).lfWeight, FW_BOLD);
     driver::key(w, VK_ESCAPE);
   });
   EXPECT_EQ(result, L"");
@@ -155,8 +170,17 @@ TEST_F(DiscoveryWindow, ElevenRowsAndTheLookOfTheWindow) {
 TEST_F(DiscoveryWindow, TwelveRowsAndTheFilter) {
   registered_copies(8);
   for (int k = 1; k <= 4; ++k)
-    folder({L"C:\\HMG_u" + std::to_wstring(k), "HMG 5." + std::to_string(k), {}, {}, {},
-            20200100u + static_cast<unsigned>(k), true, false, true, false, 0});
+    folder({L"C:\\HMG_u" + std::to_wstring(k),
+            "HMG 5." + std::to_string(k),
+            {},
+            {},
+            {},
+            20200100u + static_cast<unsigned>(k),
+            true,
+            false,
+            true,
+            false,
+            0});
   const std::wstring result = pick_while([&] {
     HWND w = driver::wait_window(kSelf, L"HMG_Ver");
     ASSERT_TRUE(w);
@@ -324,6 +348,8 @@ TEST_F(DiscoveryWindow, DriveWindowRescansTheTickedDrives) {
     EXPECT_EQ(f.right - f.left, 76);
     EXPECT_EQ(f.bottom - f.top, 86);
     EXPECT_EQ(driver::text(frame), L"Search in");
+    EXPECT_EQ(font_of(frame).lfWeight, FW_BOLD);
+    EXPECT_TRUE(shows_colour(frame, RGB(0, 0, 255), 70, 16));
     HWND ok = driver::control(d, L"Button_1");
     EXPECT_EQ(driver::client_rect_in_parent(ok).top, 106);
     EXPECT_EQ(driver::client_rect_in_parent(ok).left, 30);
