@@ -17,6 +17,8 @@ class HeldFile {
   // through a link left there) with the bytes given, then holds it and
   // checks that it holds exactly those bytes. nullopt when any step fails.
   static std::optional<HeldFile> write(const std::wstring& path, const std::string& bytes);
+  // Lets go of the file before the holder goes.
+  void release() { h_.reset(); }
 
  private:
   explicit HeldFile(UniqueHandle h) : h_(std::move(h)) {}

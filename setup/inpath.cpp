@@ -22,6 +22,10 @@ BatchPlaces places() {
   return batch_places(kit::system_folder(), wow64);
 }
 
+// Wine's script host opens a script without sharing it, so there it cannot
+// run a held file; Wine has no elevation to protect either.
+bool on_wine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
 // Writes the script beside the executable, runs it elevated and waits.
 bool run_elevated(const wchar_t* name, const std::string& text, const std::wstring& host) {
   const std::wstring script = kit::join_path(kit::folder_part(CCURPROGRAM), name);
@@ -32,6 +36,7 @@ bool run_elevated(const wchar_t* name, const std::string& text, const std::wstri
     // be written so is not run at all.
     std::optional<kit::HeldFile> held = kit::HeldFile::write(script, text);
     if (held) {
+      if (on_wine()) held->release();
       ShellRun run;
       run.verb = L"runas";
       run.file = host;

@@ -48,7 +48,7 @@ bool g_picking = false;  // the installation window opened by the label is up
 void set_label_cursor(HWND label, bool minion) {
   if (!label) return;
   HCURSOR cursor = minion ? LoadCursorW(GetModuleHandleW(nullptr), L"MINION") : nullptr;
-  SetClassLongPtrW(label, GCL_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
+  SetClassLongPtrW(label, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
 }
 
 std::wstring GETCOMPACTPATHPIX(const std::optional<std::wstring>& path, int width, HWND window) {

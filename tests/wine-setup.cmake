@@ -1,0 +1,3 @@
+# The setup subsystem. The script groups change the prefix's system folder
+# and registry, so each starts from a clean copy of its own.
+ostrivel_wine_test(setup.scripts win_tests FILTER "Folders/SetupScripts*:SetupScriptFailures*:SetupHeld*:SetupChecks*")
