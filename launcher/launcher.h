@@ -26,4 +26,22 @@ int SHELLEXECUTEEX(const ShellRun& run);
 void GET_INI_VALUES();
 void SET_INI_VALUES();
 
+// The executable that the shell associates with an extension (".hbp"), or
+// empty: also when the association leads to shell32.dll.
+std::wstring GETAPPBYEXT(const std::wstring& extension);
+
+// IsUserAnAdmin from shell32.dll of the system folder; false when it cannot
+// be loaded.
+bool administrator_rights();
+
+// Where MAIN asks the machine for administrator rights and hands over to
+// its two roads. Ostrivel.exe keeps them as they are; the tests' start-up
+// probe replaces them, since Wine always reports administrator rights.
+struct EntryHooks {
+  bool (*administrator_rights)();
+  void (*setup)();
+  void (*project_flow)(const std::wstring& project_text);
+};
+extern EntryHooks entry_hooks;
+
 }  // namespace ostrivel

@@ -1,7 +1,114 @@
+// The entry: start-up in its fixed order, then the setup flow (with the
+// elevated restart of a first run) or the project flow.
+#include <cwchar>
+#include <vector>
+
+#include "kit/dialogs.h"
+#include "kit/fs.h"
+#include "kit/gui.h"
+#include "kit/system_library.h"
+#include "kit/text.h"
+#include "kit/win.h"
+#include "launcher/cmdline.h"
 #include "launcher/launcher.h"
+#include "launcher/project.h"
+#include "launcher/runtime.h"
+#include "setup/setup.h"
 
 namespace ostrivel {
 
-void MAIN(const std::vector<std::wstring>&) {}
+EntryHooks entry_hooks = {administrator_rights, SETUP, PROJECT_FLOW};
+
+namespace {
+
+// The text before the last backslash of the executable's path.
+std::wstring executable_folder(const std::wstring& path) {
+  const size_t slash = path.rfind(L'\\');
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+void setup_flow(const std::vector<std::wstring>& arguments) {
+  if (!LISINI && !LISADMIN) {
+    kit::stop_box(
+        L"For the next step you will have to grant administrator rights to let the settings in the REGISTRY take "
+        L"effect.",
+        L"The configuration file could not be found");
+    ShellRun run;
+    run.verb = L"runas";
+    run.file = ENTRY.executable_path;
+    run.parameters = L"/ADMIN";
+    run.show = SW_SHOWNORMAL;
+    // 0: the elevated copy has done the setup. Anything else (elevation
+    // refused, a failing copy): go on here, unelevated.
+    if (SHELLEXECUTEEX(run) == 0) return;
+  }
+  if (is_elevated_copy(arguments)) LELEVATED = true;
+  entry_hooks.setup();
+}
+
+}  // namespace
+
+bool administrator_rights() {
+  const kit::SystemLibrary shell32(L"shell32.dll");
+  const auto is_user_an_admin = shell32.function<BOOL(WINAPI*)()>("IsUserAnAdmin");
+  return is_user_an_admin && is_user_an_admin();
+}
+
+std::wstring GETAPPBYEXT(const std::wstring& extension) {
+  using AssocQueryString = HRESULT(WINAPI*)(ASSOCF, ASSOCSTR, LPCWSTR, LPCWSTR, LPWSTR, DWORD*);
+  const kit::SystemLibrary shlwapi(L"Shlwapi.dll");
+  const auto query = shlwapi.function<AssocQueryString>("AssocQueryStringW");
+  if (!query) return std::wstring();
+  std::vector<wchar_t> buffer(2048, L'\0');
+  DWORD size = static_cast<DWORD>(buffer.size());
+  if (FAILED(query(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, extension.c_str(), nullptr, buffer.data(), &size))) {
+    return std::wstring();
+  }
+  std::wstring result(buffer.data(), wcsnlen(buffer.data(), buffer.size()));
+  // Unassociated types can lead to shell32.dll's "Open with": that is none.
+  if (kit::contains(kit::upper(result), std::wstring(L"SHELL32.DLL"))) return std::wstring();
+  return result;
+}
+
+void MAIN(const std::vector<std::wstring>& arguments) {
+  // 1-2
+  ENTRY.project_text = SCANPARAM(arguments)[0];
+  ENTRY.prg_program = GETAPPBYEXT(L".PRG");
+  // 3-5
+  ENTRY.executable_path = kit::module_path();
+  const std::wstring folder = executable_folder(ENTRY.executable_path);
+  CAPP = GETAPPBYEXT(L".hbp");
+  LDELTEMP = true;
+  CCURPROGRAM = kit::module_path();
+  CHBPPATH.reset();
+  CHBPFILE.reset();
+  CFILEMAIN.reset();
+  // 6-7
+  CINIFILE = folder + L"\\Ostrivel.ini";
+  AACTUAL.clear();
+  AINITIAL.clear();
+  LISADMIN = entry_hooks.administrator_rights();
+  LELEVATED = false;
+  LISINI = kit::file_exists(CINIFILE);
+  // 8-9
+  reset_settings_to_defaults();
+  LUTF = true;  // the system's text is UTF-8 throughout
+  ENTRY.main_initial_text = LUTF ? "\xEF\xBB\xBF" : "";
+  ENTRY.form_initial_text = ENTRY.main_initial_text;
+  ENTRY.template_path = executable_folder(CCURPROGRAM) + L"\\Template.prg";
+  // 10-12: the file's values, then the two that describe the machine.
+  if (LISINI) GET_INI_VALUES();
+  LINPATH = CHECKINPATH();
+  LHBP = !CAPP.empty() && kit::upper(CAPP) == kit::upper(CCURPROGRAM);
+  // 13: before any window exists.
+  kit::balloon_tooltips = true;
+  kit::custom_tooltips = true;
+  // 14
+  if (kit::is_blank(ENTRY.project_text)) {
+    setup_flow(arguments);
+  } else {
+    entry_hooks.project_flow(ENTRY.project_text);
+  }
+}
 
 }  // namespace ostrivel

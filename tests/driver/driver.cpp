@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "kit/fs.h"
 #include "kit/gui.h"
@@ -290,5 +292,24 @@ void write_bytes(const std::wstring& path, const std::string& bytes) {
 }
 
 std::wstring exe_folder() { return kit::folder_part(kit::module_path()); }
+
+std::vector<MessageBoxInfo> answering_boxes(const std::function<void()>& fn) {
+  std::vector<MessageBoxInfo> boxes;
+  std::atomic<bool> done{false};
+  std::thread answerer([&] {
+    while (!done) {
+      // answer() waits until the box has gone, so none is counted twice.
+      if (auto box = find_message_box(GetCurrentProcessId())) {
+        boxes.push_back(*box);
+        answer(*box, IDOK);
+      }
+      Sleep(5);
+    }
+  });
+  fn();
+  done = true;
+  answerer.join();
+  return boxes;
+}
 
 }  // namespace driver

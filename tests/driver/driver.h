@@ -94,4 +94,8 @@ std::string read_bytes(const std::wstring& path);
 void write_bytes(const std::wstring& path, const std::string& bytes);
 std::wstring exe_folder();  // folder of the running test program
 
+// Runs fn on this thread while a second thread answers every message box
+// of this process with OK; the boxes in the order they came.
+std::vector<MessageBoxInfo> answering_boxes(const std::function<void()>& fn);
+
 }  // namespace driver

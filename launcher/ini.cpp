@@ -1,0 +1,99 @@
+// Ostrivel.ini through the Windows profile functions. The value texts and
+// their conversions are in ini_values.cpp.
+#include <array>
+#include <vector>
+
+#include "kit/dialogs.h"
+#include "kit/fs.h"
+#include "kit/win.h"
+#include "launcher/ini_values.h"
+#include "launcher/launcher.h"
+#include "launcher/runtime.h"
+
+namespace ostrivel {
+
+namespace {
+
+// The opening step of the reader and of the writer: create the file as an
+// empty UTF-16LE text (its BOM alone) when no plain file stands there, else
+// prove that it can be opened. On failure the error box, and false.
+bool open_ini() {
+  DWORD error = 0;
+  if (!kit::file_exists(CINIFILE)) {
+    {
+      kit::UniqueHandle f(CreateFileW(CINIFILE.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+      error = GetLastError();
+      if (f) {
+        static const char bom[2] = {'\xFF', '\xFE'};
+        DWORD put = 0;
+        WriteFile(f.get(), bom, 2, &put, nullptr);
+      }
+    }
+    if (kit::file_exists(CINIFILE)) return true;
+    // Nothing there at all: the missing file is the error (2, as Windows
+    // says it); something else in the way: what stopped the creation.
+    if (GetFileAttributesW(CINIFILE.c_str()) == INVALID_FILE_ATTRIBUTES) error = GetLastError();
+  } else {
+    kit::UniqueHandle f(CreateFileW(CINIFILE.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (f) return true;
+    error = GetLastError();
+  }
+  kit::info_box(ini_error_text(error));
+  return false;
+}
+
+// Both ends of a call let go of the file: the profile functions keep
+// nothing cached for it between calls.
+void forget_ini() { WritePrivateProfileStringW(nullptr, nullptr, nullptr, CINIFILE.c_str()); }
+
+std::wstring read_key(const wchar_t* key) {
+  // The section anew for every key, as the file stands at that moment.
+  std::vector<wchar_t> buffer(32767, L'\0');
+  const DWORD count = GetPrivateProfileSectionW(kIniSection, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                CINIFILE.c_str());
+  return entry_value(section_entries(buffer.data(), count), key);
+}
+
+}  // namespace
+
+void GET_INI_VALUES() {
+  const bool opened = open_ini();
+  // A file that cannot be opened reads as empty texts everywhere.
+  auto value = [&](const wchar_t* key) { return opened ? read_key(key) : std::wstring(); };
+  NOPTIDE = ini_number(value(L"IDE_Option"));
+  CNEWIDE = ini_text(value(L"IDE_HMG_Version"));
+  NOPTMODE = ini_number(value(L"Compile_Mode"));
+  LHBP = ini_flag(value(L"Set_for_HBP"));
+  LINPATH = ini_flag(value(L"Set_In_Path"));
+  NOPTPRG = ini_number(value(L"Prg_Style"));
+  LFMG = ini_flag(value(L"Create_Fmg"));
+  if (opened) forget_ini();
+}
+
+void SET_INI_VALUES() {
+  if (!open_ini()) return;
+  const std::array<std::pair<const wchar_t*, std::wstring>, 7> keys = {{
+      {L"IDE_Option", ini_value_text(NOPTIDE)},
+      {L"IDE_HMG_Version", ini_value_text(CNEWIDE)},
+      {L"Compile_Mode", ini_value_text(NOPTMODE)},
+      {L"Set_for_HBP", ini_value_text(LHBP)},
+      {L"Set_In_Path", ini_value_text(LINPATH)},
+      {L"Prg_Style", ini_value_text(NOPTPRG)},
+      {L"Create_Fmg", ini_value_text(LFMG)},
+  }};
+  // A write that fails (file locked, access denied) must not lose the
+  // user's settings silently: one box per save, with the first failure.
+  DWORD failure = 0;
+  for (const auto& [key, text] : keys) {
+    if (!WritePrivateProfileStringW(kIniSection, key, text.c_str(), CINIFILE.c_str()) && failure == 0) {
+      failure = GetLastError();
+      if (failure == 0) failure = ERROR_WRITE_FAULT;
+    }
+  }
+  forget_ini();  // always FALSE by its documentation: not a write failure
+  if (failure != 0) kit::info_box(ini_error_text(failure));
+}
+
+}  // namespace ostrivel
