@@ -1,0 +1,17 @@
+// The installation table's questions, answered by Windows.
+#pragma once
+
+#include "discovery/installation.h"
+
+namespace ostrivel {
+
+// Registry reads go to HKEY_LOCAL_MACHINE in the 32-bit view (a 64-bit
+// build asks for it with KEY_WOW64_32KEY).
+DiscoveryMachine& windows_machine();
+
+// A registry value's data as the table builder takes it: texts without their
+// terminating NUL and unexpanded; numbers count as missing; any other type
+// gives its bytes, less one trailing NUL byte, as text.
+std::optional<std::wstring> registry_value_text(unsigned long type, const std::string& data);
+
+}  // namespace ostrivel

@@ -1,0 +1,60 @@
+#include "discovery/window_text.h"
+
+#include "kit/text.h"
+
+namespace ostrivel {
+
+std::wstring centred_in(const std::wstring& text, int n) {
+  const int len = static_cast<int>(text.size());
+  if (len >= n) return text;
+  const int before = (n - len) / 2;
+  return std::wstring(static_cast<size_t>(before), L' ') + text + std::wstring(static_cast<size_t>(n - len - before), L' ');
+}
+
+std::wstring xpadc_with_widths(const std::wstring& text, double pixels, int text_width, int fill_width,
+                               const std::wstring& fill) {
+  // Trimmed as the title is: blanks, tabs, CR and LF in front, blanks behind.
+  const std::wstring t = kit::trim(text);
+  if (fill_width <= 0 || fill.empty() || !(pixels > text_width)) return t;
+  const double n = static_cast<double>(kit::narrow(text).size());
+  const double wanted = n + (pixels - text_width) / fill_width;
+  if (wanted > 1e6) return t;  // a span no title bar has
+  const long long total = static_cast<long long>(wanted);
+  const long long len = static_cast<long long>(kit::narrow(t).size());
+  if (total <= len) return t;
+  const long long before = (total - len) / 2;
+  const std::wstring one = fill.substr(0, 1);
+  std::wstring out;
+  for (long long k = 0; k < before; ++k) out += one;
+  out += t;
+  for (long long k = 0; k < total - len - before; ++k) out += one;
+  return out;
+}
+
+InstallationLayout installation_layout(std::size_t rows) {
+  InstallationLayout l;
+  l.wide = rows > 11;
+  if (l.wide) {
+    l.width = 694;
+    l.grid_width = 666;
+  }
+  // Part 2 is 452 wide and part 3 110; part 1 takes the rest.
+  l.part_ends = {{l.width - 562, l.width - 110, l.width}};
+  return l;
+}
+
+double title_span(int outer_width) { return (outer_width - 70) * 1.2; }
+
+DrivesLayout drives_layout(int drives) {
+  DrivesLayout l;
+  l.height = 120 + 30 * drives;
+  l.frame_height = 26 + 30 * drives;
+  l.button_row = 46 + 30 * drives;
+  return l;
+}
+
+std::wstring check_name(int k) {
+  return L"Check_" + std::wstring(k < 10 ? L"0" : L"") + std::to_wstring(k);
+}
+
+}  // namespace ostrivel
