@@ -41,8 +41,6 @@ HWND add(HWND w, const std::wstring& name, const wchar_t* cls, DWORD style, int 
 int shown_option(double value) {
   return (value == 1 || value == 2 || value == 3) ? static_cast<int>(value) : 2;
 }
-
-bool g_picking = false;  // the installation window opened by the label is up
 }  // namespace
 
 void set_label_cursor(HWND label, bool minion) {
@@ -77,14 +75,9 @@ void SPECIFIC(int option) {
 void SEARCHIDE() {
   HWND setup = kit::find_window(L"SetUp");
   if (kit::radio_value(setup, L"RadioGroup_1") != 3) return;
-  if (g_picking) {  // a second click brings the open installation window forward
-    if (HWND open = kit::find_window(L"HMG_Ver")) SetForegroundWindow(open);
-    return;
-  }
-  g_picking = true;
+  // A second click while the installation window is open brings that one
+  // forward and gives no folder. Leaving it without a pick keeps the folder.
   const std::wstring folder = GETHMGVERSIONS(2);
-  g_picking = false;
-  // Leaving the installation window without a pick keeps the folder.
   if (kit::is_blank(folder) || !kit::is_alive(setup)) return;
   CNEWIDE = folder;
   HWND label = label_1();
