@@ -45,5 +45,7 @@ void PRG_TEMPLATE(bool remove);
 // The cursor of the label window class, for every label of the process:
 // the animated cursor MINION, or none of its own.
 void set_label_cursor(HWND label, bool minion);
+// The animated cursor MINION of the executable, loaded once.
+HCURSOR minion_cursor();
 
 }  // namespace ostrivel

@@ -43,9 +43,14 @@ int shown_option(double value) {
 }
 }  // namespace
 
+HCURSOR minion_cursor() {
+  static const HCURSOR cursor = LoadCursorW(GetModuleHandleW(nullptr), L"MINION");
+  return cursor;
+}
+
 void set_label_cursor(HWND label, bool minion) {
   if (!label) return;
-  HCURSOR cursor = minion ? LoadCursorW(GetModuleHandleW(nullptr), L"MINION") : nullptr;
+  HCURSOR cursor = minion ? minion_cursor() : nullptr;
   SetClassLongPtrW(label, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
 }
 
