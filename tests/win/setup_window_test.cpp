@@ -372,4 +372,260 @@ TEST_F(SetupWindows, LabelPicksAFolderInTheInstallationWindow) {
   });
 }
 
+TEST_F(SetupWindows, ConfirmRunsTheRealScriptsAndRetriesAFailure) {
+  const std::wstring batch = kit::system_folder() + L"\\Ostrivel.bat";
+  CopyFileW((driver::exe_folder() + L"\\Ostrivel.exe").c_str(), kExe.c_str(), FALSE);
+  // A folder in the batch file's place: CreateAsAdmin.vbs fails.
+  ASSERT_TRUE(CreateDirectoryW(batch.c_str(), nullptr));
+  run([&](HWND w) {
+    driver::click(driver::control(w, L"Check_1"));
+    driver::click(driver::control(w, L"Check_2"));
+    ASSERT_TRUE(driver::wait_until([&] { return LHBP && LINPATH; }));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      DeleteFileW(CINIFILE.c_str());
+      driver::click(driver::control(w, L"Button_1"));
+      auto box = driver::wait_message_box(kPid, 20000);
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->title, L"Execution of change without success");
+      EXPECT_EQ(box->text, L"Please try again but this time ensure that execution be with administrator rights.");
+      driver::answer(*box, IDOK);
+      EXPECT_TRUE(IsWindow(w));
+      EXPECT_EQ(ini_lines(CINIFILE).at(3), L"Set_for_HBP=T");
+      EXPECT_EQ(ini_lines(CINIFILE).at(4), L"Set_In_Path=T");
+    }
+    EXPECT_EQ(AINITIAL, (std::vector<bool>{false, false}));
+    // The association step ran each time, whatever the batch file's gave.
+    wchar_t buf[1024] = {};
+    DWORD size = sizeof(buf);
+    EXPECT_EQ(RegGetValueW(HKEY_CLASSES_ROOT, L"Harbour_Project\\shell\\open\\command", nullptr, RRF_RT_REG_SZ,
+                           nullptr, buf, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(buf), L"\"" + kExe + L"\" \"%1\"");
+    RemoveDirectoryW(batch.c_str());
+    driver::click(driver::control(w, L"Button_1"));
+    EXPECT_TRUE(driver::wait_gone(kPid, L"SetUp", 20000));
+  });
+  EXPECT_EQ(driver::read_bytes(batch), "\"" + kit::narrow(kExe) + "\" \"%1\"");
+  EXPECT_EQ(ini_lines(CINIFILE).size(), 7u);
+  EXPECT_FALSE(kit::any_entry_exists(kFolder + L"\\CreateAsAdmin.vbs"));
+  EXPECT_FALSE(kit::any_entry_exists(kFolder + L"\\Harbour_Project.vbs"));
+  DeleteFileW(batch.c_str());
+}
+
+// --- Preferences ----------------------------------------------------------------
+
+class SetupPrefer : public SetupWindows {
+ protected:
+  // Opens the preferences from SetUp and hands Prefer to drive.
+  void prefer(const std::function<void(HWND setup, HWND prefer)>& drive) {
+    run([&](HWND w) {
+      driver::click(driver::control(w, L"Button_3"));
+      HWND p = driver::wait_window(kPid, L"Prefer");
+      if (!p) {
+        ADD_FAILURE() << "no Prefer window";
+        return;
+      }
+      drive(w, p);
+      if (IsWindow(p)) PostMessageW(p, WM_CLOSE, 0, 0);
+      driver::wait_gone(kPid, L"Prefer");
+    });
+  }
+};
+
+TEST_F(SetupPrefer, WindowAsBuiltOverTheSetup) {
+  NOPTIDE = 1;
+  prefer([&](HWND setup, HWND p) {
+    EXPECT_EQ(driver::text(p), L"Preferences to generate files");
+    RECT s = driver::outer_rect(setup), r = driver::outer_rect(p);
+    EXPECT_EQ(r.left, s.left + 152);
+    EXPECT_EQ(r.top, s.top + 86);
+    EXPECT_EQ(r.right - r.left, 326);
+    EXPECT_EQ(r.bottom - r.top, 350);
+    EXPECT_EQ(driver::style(p) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
+    EXPECT_FALSE(driver::is_enabled(setup));
+    struct Want {
+      const wchar_t* name;
+      int option;
+      Box box;
+      const wchar_t* text;
+    };
+    const Want wants[] = {
+        {L"Frame_1", 0, {10, 10, 300, 180}, L"Generate files according to"},
+        {L"RadioGroup_1", 1, {30, 40, 260, 28}, L"PRG with \"LOAD WINDOW\" through FMG file"},
+        {L"RadioGroup_1", 2, {30, 105, 260, 28}, L"PRG with \"DEFINE WINDOW\" (no FMG file)"},
+        {L"Check_1", 0, {50, 66, 120, 28}, L"Generate FMG file"},
+        {L"Button_1", 0, {50, 140, 220, 30}, L"Create Template for PRG file"},
+        {L"Frame_2", 0, {48, 137, 232, 35}, L""},
+        {L"Button_2", 0, {50, 140, 78, 30}, L"Edit"},
+        {L"Label_1", 0, {128, 146, 71, 20}, L"Template"},
+        {L"Button_3", 0, {200, 140, 78, 30}, L"Delete"},
+        {L"Label_2", 0, {36, 208, 74, 18}, L"Code page:"},
+        {L"RadioGroup_2", 1, {120, 204, 90, 28}, L"ANSI"},
+        {L"RadioGroup_2", 2, {210, 204, 90, 28}, L"UNICODE"},
+        {L"Label_3", 0, {38, 232, 250, 16}, L"Subject to alternation due to HMG version"},
+        {L"Button_4", 0, {30, 280, 100, 28}, L"&Ok"},
+        {L"Button_5", 0, {195, 280, 100, 28}, L"&Cancel"},
+    };
+    for (const Want& want : wants) {
+      HWND c = driver::control(p, want.name, want.option);
+      ASSERT_TRUE(c) << kit::narrow(want.name);
+      EXPECT_EQ(box_of(c), want.box) << kit::narrow(want.name);
+      EXPECT_EQ(driver::text(c), want.text);
+    }
+    // The label cursor is cleared while the window is shown...
+    EXPECT_EQ(label_cursor(driver::control(p, L"Label_2")), nullptr);
+    driver::click(driver::control(p, L"Button_5"));
+    ASSERT_TRUE(driver::wait_gone(kPid, L"Prefer"));
+    // ...and is the animated cursor after, whatever the setup's option.
+    EXPECT_TRUE(driver::wait_until([&] { return driver::is_enabled(setup); }));
+    EXPECT_EQ(label_cursor(driver::control(setup, L"Label_1")), minion());
+  });
+}
+
+TEST_F(SetupPrefer, StyleRowsFollowTheTemplateOnDisk) {
+  LFMG = true;
+  prefer([&](HWND, HWND p) {
+    auto state = [&](const wchar_t* name) {
+      HWND c = driver::control(p, name);
+      return std::string(driver::is_visible(c) ? "shown" : "hidden") + (driver::is_enabled(c) ? "+on" : "+off");
+    };
+    auto expect_row = [&](bool exists, int style) {
+      const std::string tpl = style == 2 ? "+on" : "+off";
+      EXPECT_EQ(state(L"Button_1"), (exists ? "hidden" : "shown") + tpl) << exists << style;
+      for (const wchar_t* name : {L"Frame_2", L"Button_2", L"Label_1", L"Button_3"})
+        EXPECT_EQ(state(name), (exists ? "shown" : "hidden") + tpl) << kit::narrow(name) << exists << style;
+      EXPECT_EQ(driver::is_enabled(driver::control(p, L"Check_1")), style != 2);
+      EXPECT_TRUE(driver::is_checked(driver::control(p, L"Check_1")));  // the tick stays
+      EXPECT_EQ(NOPTPRG, style);
+    };
+    expect_row(false, 1);
+    driver::click(driver::control(p, L"RadioGroup_1", 2));
+    ASSERT_TRUE(driver::wait_until([&] { return NOPTPRG == 2; }));
+    expect_row(false, 2);
+    driver::click(driver::control(p, L"Button_1"));  // create
+    ASSERT_TRUE(driver::wait_until([&] { return driver::is_visible(driver::control(p, L"Button_2")); }));
+    expect_row(true, 2);
+    EXPECT_EQ(driver::read_bytes(kTemplate), default_template_text(true));
+    EXPECT_EQ(driver::read_bytes(kTemplate).size(), 262u);
+    driver::click(driver::control(p, L"RadioGroup_1", 1));
+    ASSERT_TRUE(driver::wait_until([&] { return NOPTPRG == 1; }));
+    expect_row(true, 1);
+    driver::click(driver::control(p, L"RadioGroup_2", 1));
+    ASSERT_TRUE(driver::wait_until([&] { return NOPTMODE == 1; }));
+    driver::click(driver::control(p, L"Button_5"));  // Cancel keeps the live changes
+  });
+  EXPECT_EQ(NOPTMODE, 1);
+  EXPECT_FALSE(kit::any_entry_exists(CINIFILE));
+}
+
+TEST_F(SetupPrefer, HiddenTemplateCountsAsMissing) {
+  driver::write_bytes(kTemplate, "hidden");
+  SetFileAttributesW(kTemplate.c_str(), FILE_ATTRIBUTE_HIDDEN);
+  NOPTPRG = 2;
+  prefer([&](HWND, HWND p) {
+    EXPECT_TRUE(driver::is_visible(driver::control(p, L"Button_1")));
+    EXPECT_FALSE(driver::is_visible(driver::control(p, L"Button_2")));
+  });
+}
+
+TEST_F(SetupPrefer, EditAndDeleteTheTemplate) {
+  const std::string old = default_template_text(true);
+  NOPTPRG = 2;
+  driver::write_bytes(kTemplate, old);
+  // What each way of leaving the input box writes.
+  struct Case {
+    const char* what;
+    std::function<void(HWND box, HWND edit)> leave;
+    std::string written;
+  };
+  auto type = [](HWND edit, const wchar_t* text) { SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); };
+  const Case cases[] = {
+      {"cancel", [](HWND box, HWND) { driver::click(driver::control(box, L"Button_2")); }, old},
+      {"esc", [](HWND box, HWND) { driver::key(box, VK_ESCAPE); }, old},
+      {"close box", [](HWND box, HWND) { PostMessageW(box, WM_CLOSE, 0, 0); }, old},
+      {"blank answer",
+       [&](HWND box, HWND edit) {
+         type(edit, L" \r\n\t");
+         driver::click(driver::control(box, L"Button_1"));
+       },
+       old},
+      {"ok",
+       [&](HWND box, HWND edit) {
+         type(edit, L"\xFEFF* <HbpFile>\r\nReturn Nil");
+         driver::click(driver::control(box, L"Button_1"));
+       },
+       "\xEF\xBB\xBF* <HbpFile>\r\nReturn Nil"},
+      {"only the BOM, by Ctrl+W",
+       [&](HWND box, HWND edit) {
+         type(edit, L"\xFEFF");
+         // Ctrl held down as the box's thread sees it, then W.
+         const DWORD ui = GetWindowThreadProcessId(box, nullptr);
+         AttachThreadInput(GetCurrentThreadId(), ui, TRUE);
+         BYTE state[256] = {};
+         GetKeyboardState(state);
+         state[VK_CONTROL] = 0x80;
+         SetKeyboardState(state);
+         PostMessageW(edit, WM_KEYDOWN, 'W', 1);
+         driver::wait_gone(kPid, L"InputBox");
+         state[VK_CONTROL] = 0;
+         SetKeyboardState(state);
+         AttachThreadInput(GetCurrentThreadId(), ui, FALSE);
+       },
+       "\xEF\xBB\xBF"},
+  };
+  prefer([&](HWND, HWND p) {
+    std::string current = old;
+    for (const Case& c : cases) {
+      driver::click(driver::control(p, L"Button_2"));
+      HWND box = driver::wait_window(kPid, L"InputBox");
+      ASSERT_TRUE(box) << c.what;
+      HWND edit = driver::control(box, L"Edit_1");
+      EXPECT_EQ(driver::text(box), L"Template file for PRG generation");
+      RECT r = driver::outer_rect(box), pr = driver::outer_rect(p);
+      EXPECT_EQ(r.right - r.left, 600);
+      EXPECT_EQ((r.left + r.right) / 2, (pr.left + pr.right) / 2);
+      EXPECT_EQ(box_of(edit).width, 570);
+      EXPECT_EQ(box_of(edit).height, 176);
+      EXPECT_EQ(driver::text(edit), kit::widen(current)) << c.what;
+      EXPECT_FALSE(driver::is_enabled(p));
+      driver::activate(box);
+      c.leave(box, edit);
+      ASSERT_TRUE(driver::wait_gone(kPid, L"InputBox")) << c.what;
+      EXPECT_TRUE(driver::wait_until([&] { return driver::read_bytes(kTemplate) == c.written; })) << c.what;
+      current = driver::read_bytes(kTemplate);
+    }
+    EXPECT_FALSE(kit::any_entry_exists(kTemplate + L".new"));
+    // Delete: No keeps it, Yes removes it and brings back "Create".
+    for (int answer : {IDNO, IDYES}) {
+      driver::click(driver::control(p, L"Button_3"));
+      auto q = driver::wait_message_box(kPid);
+      ASSERT_TRUE(q);
+      EXPECT_EQ(q->title, L"Found: Template.prg");
+      EXPECT_EQ(q->text, L"Are you sure to delete file ?");
+      EXPECT_TRUE(q->yes_no);
+      driver::answer(*q, answer);
+      EXPECT_TRUE(driver::wait_until([&] { return kit::file_exists(kTemplate) == (answer == IDNO); }));
+    }
+    EXPECT_TRUE(driver::wait_until([&] { return driver::is_visible(driver::control(p, L"Button_1")); }));
+  });
+}
+
+TEST_F(SetupPrefer, OkOnAFirstRunWritesAllSevenKeys) {
+  LISINI = false;
+  LISADMIN = true;
+  NOPTPRG = 0;  // read from a file without Prg_Style: shown as the template style
+  NOPTMODE = 2.5;
+  prefer([&](HWND, HWND p) {
+    EXPECT_TRUE(driver::is_checked(driver::control(p, L"RadioGroup_1", 2)));
+    EXPECT_TRUE(driver::is_checked(driver::control(p, L"RadioGroup_2", 2)));
+    driver::click(driver::control(p, L"Check_1"));
+    ASSERT_TRUE(driver::wait_until([&] { return !LFMG; }));
+    driver::click(driver::control(p, L"Button_4"));
+    ASSERT_TRUE(driver::wait_gone(kPid, L"Prefer"));
+  });
+  EXPECT_EQ(ini_lines(CINIFILE),
+            (std::vector<std::wstring>{L"IDE_Option=2", L"IDE_HMG_Version=", L"Compile_Mode=2", L"Set_for_HBP=F",
+                                       L"Set_In_Path=F", L"Prg_Style=2", L"Create_Fmg=F"}));
+}
+
 }  // namespace
