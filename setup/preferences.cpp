@@ -6,6 +6,7 @@
 #include "kit/text.h"
 #include "launcher/launcher.h"
 #include "launcher/runtime.h"
+#include "setup/controls.h"
 #include "setup/setup.h"
 #include "setup/template.h"
 #include "setup/texts.h"
@@ -17,20 +18,6 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 HWND prefer() { return kit::find_window(L"Prefer"); }
 
-HWND add(HWND w, const std::wstring& name, const wchar_t* cls, DWORD style, int row, int col, int width,
-         int height, const std::wstring& text, int points) {
-  kit::ControlSpec c;
-  c.name = name;
-  c.win_class = cls;
-  c.style = style;
-  c.row = row;
-  c.col = col;
-  c.width = width;
-  c.height = height;
-  c.text = text;
-  c.font = kit::Font{L"Arial", points, false};
-  return kit::add_control(w, c);
-}
 
 // The radios have options 1 and 2 only; any other value behaves as option
 // 2 elsewhere (template style, the IDE folder), so it is shown, and kept,
@@ -97,39 +84,39 @@ void PREFERENCES() {
   // However the window goes, the labels get the animated cursor back.
   kit::on_release(w, [setup] { set_label_cursor(kit::find_control(setup, L"Label_1"), true); });
 
-  HWND frame = add(w, L"Frame_1", WC_BUTTONW, BS_GROUPBOX, 10, 10, 300, 180, L"Generate files according to", 11);
+  HWND frame = add_arial_control(w, L"Frame_1", WC_BUTTONW, BS_GROUPBOX, 10, 10, 300, 180, L"Generate files according to", 11);
   kit::set_colours(frame, kBlue, kit::kNoColour);
   const int style = shown_option(NOPTPRG);
   kit::add_radio_group(w, L"RadioGroup_1",
                        {L"PRG with \"LOAD WINDOW\" through FMG file", L"PRG with \"DEFINE WINDOW\" (no FMG file)"},
                        {40, 105}, {30, 30}, 260, 28, kit::Font{L"Arial", 9, false}, style,
                        [](int k) { PRG_STYLE(k); });
-  HWND check = add(w, L"Check_1", WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 66, 50, 120, 28,
+  HWND check = add_arial_control(w, L"Check_1", WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 66, 50, 120, 28,
                    L"Generate FMG file", 9);
   kit::set_checked(check, LFMG);
   kit::on_click(check, [check] { LFMG = kit::is_checked(check); });
-  HWND create = add(w, L"Button_1", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 140, 50, 220, 30,
+  HWND create = add_arial_control(w, L"Button_1", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 140, 50, 220, 30,
                     L"Create Template for PRG file", 9);
   kit::on_click(create, [] { PRG_TEMPLATE(false); });
-  add(w, L"Frame_2", WC_BUTTONW, BS_GROUPBOX, 137, 48, 232, 35, L"", 9);
-  HWND edit = add(w, L"Button_2", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 140, 50, 78, 30, L"Edit", 9);
+  add_arial_control(w, L"Frame_2", WC_BUTTONW, BS_GROUPBOX, 137, 48, 232, 35, L"", 9);
+  HWND edit = add_arial_control(w, L"Button_2", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 140, 50, 78, 30, L"Edit", 9);
   kit::on_click(edit, [] { PRG_TEMPLATE(false); });
-  add(w, L"Label_1", WC_STATICW, SS_CENTER, 146, 128, 71, 20, L"Template", 11);
-  HWND remove = add(w, L"Button_3", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 140, 200, 78, 30, L"Delete", 9);
+  add_arial_control(w, L"Label_1", WC_STATICW, SS_CENTER, 146, 128, 71, 20, L"Template", 11);
+  HWND remove = add_arial_control(w, L"Button_3", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 140, 200, 78, 30, L"Delete", 9);
   kit::on_click(remove, [] { PRG_TEMPLATE(true); });
-  HWND code_page = add(w, L"Label_2", WC_STATICW, SS_LEFT, 208, 36, 74, 18, L"Code page:", 11);
+  HWND code_page = add_arial_control(w, L"Label_2", WC_STATICW, SS_LEFT, 208, 36, 74, 18, L"Code page:", 11);
   if (NOPTMODE != 1) NOPTMODE = 2;
   kit::add_radio_group(w, L"RadioGroup_2", {L"ANSI", L"UNICODE"}, {204, 204}, {120, 210}, 90, 28,
                        kit::Font{L"Arial", 10, false}, static_cast<int>(NOPTMODE), [](int k) { NOPTMODE = k; });
-  HWND note = add(w, L"Label_3", WC_STATICW, SS_CENTER | WS_GROUP, 232, 38, 250, 16,
+  HWND note = add_arial_control(w, L"Label_3", WC_STATICW, SS_CENTER | WS_GROUP, 232, 38, 250, 16,
                   L"Subject to alternation due to HMG version", 9);
   kit::set_colours(note, kBlue, kit::kNoColour);
-  HWND ok = add(w, L"Button_4", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 280, 30, 100, 28, L"&Ok", 9);
+  HWND ok = add_arial_control(w, L"Button_4", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 280, 30, 100, 28, L"&Ok", 9);
   kit::on_click(ok, [w] {
     SET_INI_VALUES();
     kit::release(w);
   });
-  HWND cancel = add(w, L"Button_5", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 280, 195, 100, 28, L"&Cancel", 9);
+  HWND cancel = add_arial_control(w, L"Button_5", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 280, 195, 100, 28, L"&Cancel", 9);
   kit::on_click(cancel, [w] { kit::release(w); });
 
   PRG_STYLE(style);

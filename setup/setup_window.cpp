@@ -9,6 +9,7 @@
 #include "kit/gui.h"
 #include "kit/text.h"
 #include "launcher/runtime.h"
+#include "setup/controls.h"
 #include "setup/setup.h"
 #include "setup/texts.h"
 
@@ -21,20 +22,6 @@ constexpr COLORREF kInactive = RGB(212, 208, 200);
 
 HWND label_1() { return kit::find_control(L"SetUp", L"Label_1"); }
 
-HWND add(HWND w, const std::wstring& name, const wchar_t* cls, DWORD style, int row, int col, int width,
-         int height, const std::wstring& text, int points) {
-  kit::ControlSpec c;
-  c.name = name;
-  c.win_class = cls;
-  c.style = style;
-  c.row = row;
-  c.col = col;
-  c.width = width;
-  c.height = height;
-  c.text = text;
-  c.font = kit::Font{L"Arial", points, false};
-  return kit::add_control(w, c);
-}
 
 // The option the radio can show: a value outside 1 to 3 (a missing key
 // reads 0) is shown, and kept, as the default option 2.
@@ -110,7 +97,7 @@ void SETUP() {
   spec.main = true;
   HWND w = kit::define_window(spec);
 
-  HWND frame = add(w, L"Frame_1", WC_BUTTONW, BS_GROUPBOX, 10, 20, 260, 196, L"Run IDE from", 11);
+  HWND frame = add_arial_control(w, L"Frame_1", WC_BUTTONW, BS_GROUPBOX, 10, 20, 260, 196, L"Run IDE from", 11);
   kit::set_colours(frame, kBlue, kit::kNoColour);
   kit::add_radio_group(w, L"RadioGroup_1",
                        {L"Select HMG installed version", L"Higher HMG version number",
@@ -131,20 +118,20 @@ void SETUP() {
   label.back_colour = kWhite;
   HWND l1 = kit::add_control(w, label);
   kit::on_click(l1, [] { SEARCHIDE(); });
-  HWND prefs = add(w, L"Button_3", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 162, 50, 200, 30, L"&Preferences", 9);
+  HWND prefs = add_arial_control(w, L"Button_3", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 162, 50, 200, 30, L"&Preferences", 9);
   kit::on_click(prefs, [] { PREFERENCES(); });
-  HWND c1 = add(w, L"Check_1", WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 230, 40, 230, 38, texts::kCheck1Caption, 10);
+  HWND c1 = add_arial_control(w, L"Check_1", WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 230, 40, 230, 38, texts::kCheck1Caption, 10);
   kit::set_checked(c1, LHBP);
   kit::set_tooltip(c1, tip1);
   kit::on_click(c1, [c1] { REQUIREELEVATE(kit::is_checked(c1), 1); });
-  HWND c2 = add(w, L"Check_2", WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 280, 40, 230, 38, texts::kCheck2Caption, 10);
+  HWND c2 = add_arial_control(w, L"Check_2", WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 280, 40, 230, 38, texts::kCheck2Caption, 10);
   kit::set_checked(c2, LINPATH);
   kit::set_tooltip(c2, tip2);
   kit::on_click(c2, [c2] { REQUIREELEVATE(kit::is_checked(c2), 2); });
-  HWND confirm = add(w, L"Button_1", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 350, 30, 100, 28, L"&Confirm", 10);
+  HWND confirm = add_arial_control(w, L"Button_1", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 350, 30, 100, 28, L"&Confirm", 10);
   kit::set_tooltip(confirm, L"Saves configurations and finish application");
   kit::on_click(confirm, [] { CONFIRM(); });
-  HWND quit = add(w, L"Button_2", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 350, 170, 100, 28, L"&Quit", 10);
+  HWND quit = add_arial_control(w, L"Button_2", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 350, 170, 100, 28, L"&Quit", 10);
   kit::set_tooltip(quit, L"Exit the program leaving any changes");
   kit::on_click(quit, [w] { kit::release(w); });
 

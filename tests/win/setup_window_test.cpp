@@ -38,6 +38,25 @@ std::ostream& operator<<(std::ostream& o, const Box& b) {
   return o << b.left << "," << b.top << " " << b.width << "x" << b.height;
 }
 
+// Where each control stands, and its text (null: not checked).
+struct Want {
+  const wchar_t* name;
+  int option;
+  Box box;
+  const wchar_t* text;
+};
+template <size_t N>
+void expect_controls(HWND window, const Want (&wants)[N]) {
+  for (const Want& want : wants) {
+    HWND c = driver::control(window, want.name, want.option);
+    ASSERT_TRUE(c) << kit::narrow(want.name);
+    EXPECT_EQ(box_of(c), want.box) << kit::narrow(want.name);
+    if (want.text) {
+      EXPECT_EQ(driver::text(c), want.text);
+    }
+  }
+}
+
 // The tooltip text of a control, read from the window's tooltip control.
 std::wstring tip(HWND window, HWND control) {
   struct Find {
@@ -141,12 +160,6 @@ TEST_F(SetupWindows, SetupWindowAsBuilt) {
     EXPECT_EQ(rc.top, (GetSystemMetrics(SM_CYSCREEN) - 422) / 2);
     EXPECT_EQ(driver::style(w) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
     EXPECT_TRUE(driver::style(w) & WS_SYSMENU);
-    struct Want {
-      const wchar_t* name;
-      int option;
-      Box box;
-      const wchar_t* text;
-    };
     const Want wants[] = {
         {L"Frame_1", 0, {20, 10, 260, 196}, L"Run IDE from"},
         {L"RadioGroup_1", 1, {40, 40, 220, 28}, L"Select HMG installed version"},
@@ -159,14 +172,7 @@ TEST_F(SetupWindows, SetupWindowAsBuilt) {
         {L"Button_1", 0, {30, 350, 100, 28}, L"&Confirm"},
         {L"Button_2", 0, {170, 350, 100, 28}, L"&Quit"},
     };
-    for (const Want& want : wants) {
-      HWND c = driver::control(w, want.name, want.option);
-      ASSERT_TRUE(c) << kit::narrow(want.name);
-      EXPECT_EQ(box_of(c), want.box) << kit::narrow(want.name);
-      if (want.text) {
-        EXPECT_EQ(driver::text(c), want.text);
-      }
-    }
+    expect_controls(w, wants);
     for (const wchar_t* check : {L"Check_1", L"Check_2"})
       EXPECT_EQ(driver::style(driver::control(w, check)) & (BS_MULTILINE | BS_CENTER),
                 static_cast<DWORD>(BS_MULTILINE | BS_CENTER));
@@ -443,12 +449,6 @@ TEST_F(SetupPrefer, WindowAsBuiltOverTheSetup) {
     EXPECT_EQ(r.bottom - r.top, 350);
     EXPECT_EQ(driver::style(p) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
     EXPECT_FALSE(driver::is_enabled(setup));
-    struct Want {
-      const wchar_t* name;
-      int option;
-      Box box;
-      const wchar_t* text;
-    };
     const Want wants[] = {
         {L"Frame_1", 0, {10, 10, 300, 180}, L"Generate files according to"},
         {L"RadioGroup_1", 1, {30, 40, 260, 28}, L"PRG with \"LOAD WINDOW\" through FMG file"},
@@ -466,12 +466,7 @@ TEST_F(SetupPrefer, WindowAsBuiltOverTheSetup) {
         {L"Button_4", 0, {30, 280, 100, 28}, L"&Ok"},
         {L"Button_5", 0, {195, 280, 100, 28}, L"&Cancel"},
     };
-    for (const Want& want : wants) {
-      HWND c = driver::control(p, want.name, want.option);
-      ASSERT_TRUE(c) << kit::narrow(want.name);
-      EXPECT_EQ(box_of(c), want.box) << kit::narrow(want.name);
-      EXPECT_EQ(driver::text(c), want.text);
-    }
+    expect_controls(p, wants);
     // The label cursor is cleared while the window is shown...
     EXPECT_EQ(label_cursor(driver::control(p, L"Label_2")), nullptr);
     driver::click(driver::control(p, L"Button_5"));
