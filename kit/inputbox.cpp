@@ -1,0 +1,87 @@
+#include "kit/inputbox.h"
+
+#include "kit/gui.h"
+
+namespace kit {
+
+namespace {
+constexpr int kMargin = 10;
+constexpr int kPromptHeight = 20;
+constexpr int kButtonWidth = 100, kButtonHeight = 28;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+
+HWND add(HWND box, const std::wstring& name, const wchar_t* cls, DWORD style, int row, int col, int w, int h,
+         const std::wstring& text, const Font& font) {
+  ControlSpec c;
+  c.name = name;
+  c.win_class = cls;
+  c.style = style;
+  c.row = row;
+  c.col = col;
+  c.width = w;
+  c.height = h;
+  c.text = text;
+  c.font = font;
+  return add_control(box, c);
+}
+}  // namespace
+
+std::optional<std::wstring> input_box(const InputBoxSpec& spec) {
+  HWND owner = spec.owner ? spec.owner : GetActiveWindow();
+  const int edit_row = kMargin + (spec.prompt.empty() ? 0 : kPromptHeight + 4);
+  const int buttons_row = edit_row + spec.edit_height + kMargin;
+  RECT outer = {0, 0, 100, buttons_row + kButtonHeight + kMargin};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, WS_EX_DLGMODALFRAME);
+  const int height = outer.bottom - outer.top;
+  const int client_width = spec.width - (outer.right - outer.left - 100);
+  const int left = (client_width - spec.edit_width) / 2;
+
+  RECT over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (owner) GetWindowRect(owner, &over);
+  WindowSpec w;
+  w.name = L"InputBox";
+  w.title = spec.title;
+  w.width = spec.width;
+  w.height = height;
+  w.x = over.left + ((over.right - over.left) - spec.width) / 2;
+  w.y = over.top + ((over.bottom - over.top) - height) / 2;
+  w.style = kStyle;
+  w.ex_style = WS_EX_DLGMODALFRAME;
+  w.modal = true;
+  w.owner = owner;
+  HWND box = define_window(w);
+
+  const Font font{L"Arial", 9, false};
+  if (!spec.prompt.empty())
+    add(box, L"Label_1", WC_STATICW, SS_LEFT, kMargin, left, spec.edit_width, kPromptHeight, spec.prompt, font);
+  // Code is edited here: Enter breaks the line, long lines scroll.
+  HWND edit = add(box, L"Edit_1", WC_EDITW,
+                  WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                      ES_AUTOHSCROLL | ES_WANTRETURN,
+                  edit_row, left, spec.edit_width, spec.edit_height, spec.text, Font{L"Courier New", 10, false});
+  SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);  // as much as the template holds
+  const int right = left + spec.edit_width;
+  HWND ok = add(box, L"Button_1", WC_BUTTONW, WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, buttons_row,
+                right - 2 * kButtonWidth - kMargin, kButtonWidth, kButtonHeight, L"&Ok", font);
+  HWND cancel = add(box, L"Button_2", WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, buttons_row, right - kButtonWidth,
+                    kButtonWidth, kButtonHeight, L"&Cancel", font);
+
+  std::optional<std::wstring> result;
+  auto confirm = [&] {
+    result = text_of(edit);
+    release(box);
+  };
+  auto cancel_box = [&] { release(box); };
+  on_click(ok, confirm);
+  on_click(cancel, cancel_box);
+  on_key(box, 'W', confirm, MOD_CONTROL);
+  on_key(box, VK_ESCAPE, cancel_box);
+  on_init(box, [edit] {
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+  });
+  activate(box);
+  return result;
+}
+
+}  // namespace kit

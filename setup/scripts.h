@@ -1,0 +1,38 @@
+// The batch file in the system folder and the three helper scripts that
+// change it and the .hbp association with administrator rights: their
+// places and their texts, byte for byte. Portable: no <windows.h>.
+#pragma once
+
+#include <string>
+
+namespace ostrivel {
+
+// Where the batch file lives and which script host writes it.
+struct BatchPlaces {
+  std::wstring batch_file;   // as our own checks and the scripts name it
+  std::wstring script_host;  // CScript.exe that runs the scripts
+};
+// system: GetSystemDirectoryW without trailing backslash. wow64_system:
+// GetSystemWow64DirectoryW when this is a 32-bit process on 64-bit Windows,
+// else empty.
+BatchPlaces batch_places(const std::wstring& system, const std::wstring& wow64_system);
+
+// What CreateAsAdmin.vbs writes: the executable quoted, a blank, "%1".
+std::string batch_file_text(const std::wstring& executable);
+
+// The scripts as UTF-8 without BOM, lines joined by CR LF, none after the
+// last. Each begins with a line of its own, "On Error Resume Next", so that
+// a failing line reaches the last line, which quits with Err.number: the
+// script host alone ends with 0 after a failed line.
+std::string create_script_text(const std::wstring& batch_file, const std::wstring& executable);
+std::string delete_script_text(const std::wstring& batch_file);
+std::string association_script_text(const std::wstring& executable, bool associate);
+
+// CHECKINPATH's test of the batch file's bytes: trimmed, upper-cased, does
+// it contain the executable path upper-cased?
+bool batch_names_program(const std::string& batch_bytes, const std::wstring& executable);
+// ISVALIDINPATH's reading of the batch file's bytes: every "%1" and every
+// double quote removed, then trimmed: the program the batch file starts.
+std::wstring batch_program(const std::string& batch_bytes);
+
+}  // namespace ostrivel

@@ -1,0 +1,35 @@
+#include "setup/template.h"
+
+#include "kit/text.h"
+
+namespace ostrivel {
+
+std::wstring template_path(const std::wstring& executable) {
+  return kit::folder_part(executable) + L"\\Template.prg";
+}
+
+std::string default_template_text(bool utf8) {
+  std::string text = utf8 ? "\xEF\xBB\xBF" : "";
+  text +=
+      "* Main module for <HbpFile> project\r\n"
+      "\r\n"
+      "#include <hmg.ch>\r\n"
+      "\r\n"
+      "Function Main()\r\n"
+      "DEFINE WINDOW <FileMain> AT 254, 369 WIDTH 550 HEIGHT 350 TITLE \"\" ICON NIL ;\r\n"
+      "    MAIN CURSOR NIL\r\n"
+      "    \r\n"
+      "END WINDOW\r\n"
+      "CENTER WINDOW <FileMain>\r\n"
+      "ACTIVATE WINDOW <FileMain>\r\n"
+      "Return Nil";
+  return text;
+}
+
+std::string edited_template_text(const std::string& old_bytes, const std::wstring& shown,
+                                 const std::optional<std::wstring>& answer) {
+  if (!answer || kit::is_blank(*answer) || *answer == shown) return old_bytes;
+  return kit::narrow(*answer);
+}
+
+}  // namespace ostrivel

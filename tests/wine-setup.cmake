@@ -1,0 +1,4 @@
+# The setup subsystem. The script groups change the prefix's system folder
+# and registry, so each starts from a clean copy of its own.
+ostrivel_wine_test(setup.scripts win_tests FILTER "Folders/SetupScripts*:SetupScriptFailures*:SetupHeld*:SetupChecks*")
+ostrivel_wine_test(setup.window win_tests FILTER "SetupWindows*:SetupPrefer*" TIMEOUT 120)
