@@ -8,7 +8,6 @@
 #include "kit/gui.h"
 #include "kit/win.h"
 // clang-format off
-#include <uxtheme.h>  // needs <windows.h> first
 // clang-format on
 
 namespace ostrivel {
@@ -98,9 +97,7 @@ void WHICHDRIVE() {
   frame.text = L"Search in";
   frame.font = kit::Font{L"Arial", 9, true};
   frame.text_colour = RGB(0, 0, 255);
-  // A themed group box draws its caption in the theme's colour. An empty
-  // class list leaves Wine's theme on, a blank one turns it off everywhere.
-  SetWindowTheme(kit::add_control(window, frame), L" ", L" ");
+  kit::add_control(window, frame);
   kit::ControlSpec ok;
   ok.name = L"Button_1";
   ok.style = BS_PUSHBUTTON | WS_TABSTOP;

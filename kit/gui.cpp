@@ -361,10 +361,11 @@ void set_colours(HWND control, COLORREF text, COLORREF back) {
   c->text_colour = text;
   c->back_colour = back;
   c->back_brush = back == kNoColour ? GdiObject() : GdiObject(CreateSolidBrush(back));
-  // Themed buttons (group boxes, check boxes, radios) ignore colours.
+  // Themed buttons (group boxes, check boxes, radios) ignore colours. An
+  // empty class list leaves Wine's theme on; a blank one turns it off everywhere.
   wchar_t cls[32] = {};
   GetClassNameW(control, cls, 32);
-  if (lstrcmpiW(cls, WC_BUTTONW) == 0) SetWindowTheme(control, L"", L"");
+  if (lstrcmpiW(cls, WC_BUTTONW) == 0) SetWindowTheme(control, L" ", L" ");
   InvalidateRect(control, nullptr, TRUE);
 }
 
