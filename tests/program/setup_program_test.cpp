@@ -4,6 +4,8 @@
 // exit code it leaves checked afterwards.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "driver/driver.h"
 #include "kit/fs.h"
 #include "kit/text.h"
@@ -270,6 +272,89 @@ TEST_F(SetupProgramRuns, TheElevatedCopyQuitsWithoutSaving) {
   driver::click(driver::control(w, L"Button_2"));
   ends_with(p, 0);
   EXPECT_EQ(driver::read_bytes(ini()), before);
+}
+
+// --- end to end: a template made in the preferences, used by a new project ----
+
+class SetupProgramEndToEnd : public SetupProgram {
+ protected:
+  void TearDown() override {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L".prg");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Ostrivel.TestPrg");
+    remove_tree(L"C:\\P");
+    SetupProgram::TearDown();
+  }
+};
+
+TEST_F(SetupProgramEndToEnd, TheTemplateMadeInThePreferencesStartsANewProject) {
+  const std::wstring hmg = folder_ + L"\\hmg";
+  const std::wstring ide = hmg + L"\\IDE\\IDE.exe";
+  copy_file(driver::exe_folder() + L"\\record_args.exe", ide);
+  // The program for .prg files; Wine's association queries read the
+  // machine's classes.
+  const std::wstring prg_app = folder_ + L"\\prgapp\\prgapp.exe";
+  copy_file(driver::exe_folder() + L"\\record_args.exe", prg_app);
+  const std::wstring prog = L"Ostrivel.TestPrg", command = L"\"" + prg_app + L"\" \"%1\"";
+  RegSetKeyValueW(HKEY_CLASSES_ROOT, L".prg", nullptr, REG_SZ, prog.c_str(),
+                  static_cast<DWORD>((prog.size() + 1) * sizeof(wchar_t)));
+  RegSetKeyValueW(HKEY_CLASSES_ROOT, L"Ostrivel.TestPrg\\shell\\open\\command", nullptr, REG_SZ, command.c_str(),
+                  static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  write_ini(L"3", hmg, L"1");
+
+  // The setup: Preferences, the template style, Create, Ok; then Quit.
+  const std::wstring tmpl = folder_ + L"\\Template.prg";
+  {
+    auto p = run();
+    HWND w = setup_window(p);
+    ASSERT_TRUE(w);
+    driver::click(driver::control(w, L"Button_3"));
+    HWND prefer = driver::wait_window(p.pid(), L"Prefer");
+    ASSERT_TRUE(prefer) << "no preferences window";
+    HWND style = driver::control(prefer, L"RadioGroup_1", 2);
+    driver::click(style);
+    HWND create = driver::control(prefer, L"Button_1");
+    ASSERT_TRUE(driver::wait_until([&] { return driver::is_enabled(create); }));
+    driver::click(create);
+    ASSERT_TRUE(driver::wait_until([&] { return kit::any_entry_exists(tmpl); }));
+    driver::click(driver::control(prefer, L"Button_4"));
+    ASSERT_TRUE(driver::wait_gone(p.pid(), L"Prefer"));
+    EXPECT_EQ(ini_value(L"Prg_Style"), L"2");
+    driver::click(driver::control(w, L"Button_2"));
+    ends_with(p, 0);
+  }
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string default_text =
+      "* Main module for <HbpFile> project\r\n"
+      "\r\n"
+      "#include <hmg.ch>\r\n"
+      "\r\n"
+      "Function Main()\r\n"
+      "DEFINE WINDOW <FileMain> AT 254, 369 WIDTH 550 HEIGHT 350 TITLE \"\" ICON NIL ;\r\n"
+      "    MAIN CURSOR NIL\r\n"
+      "    \r\n"
+      "END WINDOW\r\n"
+      "CENTER WINDOW <FileMain>\r\n"
+      "ACTIVATE WINDOW <FileMain>\r\n"
+      "Return Nil";
+  ASSERT_EQ(driver::read_bytes(tmpl), bom + default_text);
+  ASSERT_EQ((bom + default_text).size(), 262u);
+
+  // The project flow on a missing project: the option box, OK.
+  SHCreateDirectoryExW(nullptr, L"C:\\P", nullptr);
+  {
+    auto p = run(L"C:\\P\\demo");
+    HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
+    ASSERT_TRUE(box) << "no option box";
+    driver::click(driver::control(box, L"OK"));
+    ends_with(p, 0);
+  }
+  std::string want = default_text;
+  for (const char* mark : {"<HbpFile>", "<FileMain>"})
+    for (size_t at; (at = want.find(mark)) != std::string::npos;) want.replace(at, std::strlen(mark), "demo");
+  EXPECT_EQ(driver::read_bytes(L"C:\\P\\demo.prg"), bom + want) << "the template's own BOM, none added";
+  std::string log;
+  ASSERT_TRUE(driver::wait_until([&] { return !(log = driver::read_bytes(ide + L".log")).empty(); }, 5000));
+  EXPECT_NE(log.find(" \"C:\\P\\demo.hbp\"\r\n"), std::string::npos) << log;
 }
 
 }  // namespace
