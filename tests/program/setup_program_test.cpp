@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "driver/driver.h"
+#include "program/program_files.h"
 #include "kit/fs.h"
 #include "kit/text.h"
 #include "kit/win.h"
@@ -21,23 +22,9 @@ std::wstring system_batch() {
   return std::wstring(system) + L"\\Ostrivel.bat";
 }
 
-void remove_tree(const std::wstring& path) {
-  for (const kit::Entry& e : kit::list(path + L"\\*")) {
-    const std::wstring child = path + L"\\" + e.name;
-    SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (e.folder)
-      remove_tree(child);
-    else
-      DeleteFileW(child.c_str());
-  }
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryW(path.c_str());
-}
-
-void copy_file(const std::wstring& from, const std::wstring& to) {
-  SHCreateDirectoryExW(nullptr, kit::folder_part(to).c_str(), nullptr);
-  ASSERT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE)) << kit::narrow(to);
-}
+using program_files::copy_file;
+using program_files::make_folders;
+using program_files::remove_tree;
 
 std::string utf16_file(const std::wstring& text) {
   return "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
@@ -340,7 +327,7 @@ TEST_F(SetupProgramEndToEnd, TheTemplateMadeInThePreferencesStartsANewProject) {
   ASSERT_EQ((bom + default_text).size(), 262u);
 
   // The project flow on a missing project: the option box, OK.
-  SHCreateDirectoryExW(nullptr, L"C:\\P", nullptr);
+  make_folders(L"C:\\P");
   {
     auto p = run(L"C:\\P\\demo");
     HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
