@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "driver/driver.h"
+#include "program/program_files.h"
 #include "kit/fs.h"
 #include "kit/text.h"
 #include "kit/win.h"
@@ -16,27 +17,9 @@ namespace {
 const std::wstring kRoot = L"C:\\pf";
 const std::string kBom = "\xEF\xBB\xBF";
 
-void make_folders(const std::wstring& path) {
-  SHCreateDirectoryExW(nullptr, path.c_str(), nullptr);
-}
-
-void remove_tree(const std::wstring& path) {
-  for (const kit::Entry& e : kit::list(path + L"\\*")) {
-    const std::wstring child = path + L"\\" + e.name;
-    SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (e.folder)
-      remove_tree(child);
-    else
-      DeleteFileW(child.c_str());
-  }
-  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryW(path.c_str());
-}
-
-void copy_file(const std::wstring& from, const std::wstring& to) {
-  make_folders(kit::folder_part(to));
-  ASSERT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE)) << kit::narrow(to);
-}
+using program_files::copy_file;
+using program_files::make_folders;
+using program_files::remove_tree;
 
 // What a stand-in recorded: the parameters behind its own quoted path, and
 // its current folder; one entry per start.

@@ -1,0 +1,347 @@
+// The setup road as a user meets it: Ostrivel.exe started without a project
+// under Wine (which always grants administrator rights), its windows driven
+// from outside, the real scripts run by the real CScript, and the files and
+// exit code it leaves checked afterwards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "driver/driver.h"
+#include "program/program_files.h"
+#include "kit/fs.h"
+#include "kit/text.h"
+#include "kit/win.h"
+
+namespace {
+
+const std::wstring kRoot = L"C:\\sp";
+
+std::wstring system_batch() {
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  return std::wstring(system) + L"\\Ostrivel.bat";
+}
+
+using program_files::copy_file;
+using program_files::make_folders;
+using program_files::remove_tree;
+
+std::string utf16_file(const std::wstring& text) {
+  return "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+class SetupProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Blanks in the path: the scripts must quote it.
+    folder_ = kRoot + L"\\" + kit::widen(::testing::UnitTest::GetInstance()->current_test_info()->name()) + L" app";
+    remove_tree(folder_);
+    exe_ = folder_ + L"\\Ostrivel.exe";
+    copy_file(driver::exe_folder() + L"\\Ostrivel.exe", exe_);
+  }
+  void TearDown() override { remove_tree(folder_); }
+
+  std::wstring ini() const { return folder_ + L"\\Ostrivel.ini"; }
+
+  void write_ini(const std::wstring& ide_option, const std::wstring& hmg, const std::wstring& prg_style = L"1") {
+    driver::write_bytes(ini(), utf16_file(L"[CONFIGURATIONS]\r\nIDE_Option=" + ide_option + L"\r\nIDE_HMG_Version=" +
+                                          hmg + L"\r\nCompile_Mode=2\r\nSet_for_HBP=F\r\nSet_In_Path=F\r\nPrg_Style=" +
+                                          prg_style + L"\r\nCreate_Fmg=F\r\n"));
+  }
+
+  std::wstring ini_value(const wchar_t* key) const {
+    wchar_t buffer[1024] = {};
+    GetPrivateProfileStringW(L"CONFIGURATIONS", key, L"(missing)", buffer, 1024, ini().c_str());
+    return buffer;
+  }
+
+  std::vector<std::wstring> ini_values() const {
+    std::vector<std::wstring> out;
+    for (const wchar_t* key : {L"IDE_Option", L"IDE_HMG_Version", L"Compile_Mode", L"Set_for_HBP", L"Set_In_Path",
+                               L"Prg_Style", L"Create_Fmg"})
+      out.push_back(std::wstring(key) + L"=" + ini_value(key));
+    return out;
+  }
+
+  driver::Process run(const std::wstring& args = L"") { return driver::start(exe_, args, folder_); }
+
+  HWND setup_window(const driver::Process& p) {
+    HWND w = driver::wait_window(p.pid(), L"SetUp");
+    EXPECT_TRUE(w) << "no setup window";
+    return w;
+  }
+
+  // Ticks or unticks a check box and waits until the window took it.
+  static void set_check(HWND window, const wchar_t* name, bool on) {
+    HWND box = driver::control(window, name);
+    ASSERT_TRUE(box);
+    if (driver::is_checked(box) == on) return;
+    driver::click(box);
+    ASSERT_TRUE(driver::wait_until([&] { return driver::is_checked(box) == on; }));
+  }
+
+  static void ends_with(driver::Process& p, DWORD code, int timeout_ms = 30000) {
+    const auto exit = p.wait(timeout_ms);
+    ASSERT_TRUE(exit) << "Ostrivel did not end";
+    EXPECT_EQ(*exit, code);
+  }
+
+  // No script may be left beside the executable, whatever it gave.
+  void no_script_left() {
+    for (const kit::Entry& e : kit::list(folder_ + L"\\*"))
+      EXPECT_FALSE(e.name.size() >= 4 && kit::equal_ignoring_case(e.name.substr(e.name.size() - 4), L".vbs"))
+          << kit::narrow(e.name);
+  }
+
+  std::wstring folder_, exe_;
+};
+
+// --- a first run: no Ostrivel.ini -------------------------------------------
+
+class SetupProgramFirstRun : public SetupProgram {};
+
+TEST_F(SetupProgramFirstRun, ConfirmBeforeAnyChangeSavesTheSevenKeysAndEnds) {
+  auto p = run();
+  HWND w = setup_window(p);
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(kit::any_entry_exists(ini())) << "nothing is saved before Confirm";
+  driver::click(driver::control(w, L"Button_1"));
+  ends_with(p, 0);
+  ASSERT_TRUE(kit::any_entry_exists(ini()));
+  // The defaults of a first run; the checks as the system stood.
+  EXPECT_EQ(ini_values(), (std::vector<std::wstring>{L"IDE_Option=2", L"IDE_HMG_Version=", L"Compile_Mode=2",
+                                                     L"Set_for_HBP=F", L"Set_In_Path=F", L"Prg_Style=1",
+                                                     L"Create_Fmg=T"}));
+}
+
+TEST_F(SetupProgramFirstRun, UntickingTheAssociationExplainsAndDisablesConfirm) {
+  auto p = run();
+  HWND w = setup_window(p);
+  ASSERT_TRUE(w);
+  HWND confirm = driver::control(w, L"Button_1");
+  set_check(w, L"Check_1", true);
+  EXPECT_TRUE(driver::wait_until([&] { return driver::is_enabled(confirm); }));
+  driver::click(driver::control(w, L"Check_1"));
+  const auto box = driver::wait_message_box(p.pid());
+  ASSERT_TRUE(box) << "no information box";
+  EXPECT_EQ(box->text,
+            L"For the correct use of this application, you must be selected at least the first item of:\r\n\r\n"
+            L"\"Set IDE for HBP extension file as associated program\"");
+  EXPECT_FALSE(box->yes_no);
+  driver::answer(*box, IDOK);
+  EXPECT_TRUE(driver::wait_until([&] { return !driver::is_enabled(confirm); }));
+  EXPECT_FALSE(driver::is_checked(driver::control(w, L"Check_1")));
+  EXPECT_TRUE(p.running()) << "the window stays";
+  driver::click(driver::control(w, L"Button_2"));
+  ends_with(p, 0);
+  EXPECT_FALSE(kit::any_entry_exists(ini())) << "Quit saves nothing";
+}
+
+// --- the batch file through the real scripts --------------------------------
+
+class SetupProgramScripts : public SetupProgram {
+ protected:
+  void SetUp() override {
+    SetupProgram::SetUp();
+    clear_system_batch();
+  }
+  void TearDown() override {
+    clear_system_batch();
+    SetupProgram::TearDown();
+  }
+  static void clear_system_batch() {
+    const std::wstring batch = system_batch();
+    SetFileAttributesW(batch.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(batch.c_str());
+    RemoveDirectoryW(batch.c_str());
+    ASSERT_FALSE(kit::any_entry_exists(batch));
+  }
+};
+
+TEST_F(SetupProgramScripts, ConfirmWritesAndThenRemovesTheBatchFile) {
+  write_ini(L"2", L"");
+  {
+    auto p = run();
+    HWND w = setup_window(p);
+    ASSERT_TRUE(w);
+    set_check(w, L"Check_2", true);
+    driver::click(driver::control(w, L"Button_1"));
+    ends_with(p, 0);
+  }
+  EXPECT_EQ(driver::read_bytes(system_batch()), "\"" + kit::narrow(exe_) + "\" \"%1\"");
+  no_script_left();
+  EXPECT_EQ(ini_value(L"Set_In_Path"), L"T");
+  EXPECT_EQ(ini_value(L"IDE_Option"), L"2");
+
+  // A second run finds it in place and takes it away.
+  {
+    auto p = run();
+    HWND w = setup_window(p);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(driver::is_checked(driver::control(w, L"Check_2")));
+    set_check(w, L"Check_2", false);
+    driver::click(driver::control(w, L"Button_1"));
+    ends_with(p, 0);
+  }
+  EXPECT_FALSE(kit::any_entry_exists(system_batch()));
+  no_script_left();
+  EXPECT_EQ(ini_value(L"Set_In_Path"), L"F");
+}
+
+TEST_F(SetupProgramScripts, AFailedStepKeepsTheWindowAndTheNextConfirmRetries) {
+  write_ini(L"2", L"");
+  // A folder where the batch file goes: the script's CreateTextFile fails.
+  ASSERT_TRUE(CreateDirectoryW(system_batch().c_str(), nullptr));
+  auto p = run();
+  HWND w = setup_window(p);
+  ASSERT_TRUE(w);
+  set_check(w, L"Check_2", true);
+  driver::click(driver::control(w, L"Button_1"));
+  const auto box = driver::wait_message_box(p.pid(), 30000);
+  ASSERT_TRUE(box) << "no failure box";
+  EXPECT_EQ(box->title, L"Execution of change without success");
+  EXPECT_EQ(box->text, L"Please try again but this time ensure that execution be with administrator rights.");
+  // The settings are saved whatever the steps gave.
+  EXPECT_EQ(ini_value(L"Set_In_Path"), L"T");
+  no_script_left();
+  driver::answer(*box, IDOK);
+  ASSERT_TRUE(driver::wait_until([&] { return !driver::find_message_box(p.pid()); }));
+  EXPECT_TRUE(p.running()) << "the window stays after a failure";
+  EXPECT_TRUE(driver::is_visible(w));
+  EXPECT_TRUE(driver::is_checked(driver::control(w, L"Check_2")));
+
+  ASSERT_TRUE(RemoveDirectoryW(system_batch().c_str()));
+  driver::click(driver::control(w, L"Button_1"));
+  ends_with(p, 0);
+  EXPECT_EQ(driver::read_bytes(system_batch()), "\"" + kit::narrow(exe_) + "\" \"%1\"");
+  no_script_left();
+}
+
+// --- other runs with Ostrivel.ini present -------------------------------------
+
+class SetupProgramRuns : public SetupProgram {};
+
+TEST_F(SetupProgramRuns, SpecificIdeWithoutAFolderIsRefusedAndSavesNothing) {
+  write_ini(L"2", L"");
+  const std::string before = driver::read_bytes(ini());
+  auto p = run();
+  HWND w = setup_window(p);
+  ASSERT_TRUE(w);
+  HWND option = driver::control(w, L"RadioGroup_1", 3);
+  driver::click(option);
+  ASSERT_TRUE(driver::wait_until([&] { return driver::is_checked(option); }));
+  driver::click(driver::control(w, L"Button_1"));
+  const auto box = driver::wait_message_box(p.pid());
+  ASSERT_TRUE(box) << "no folder message";
+  EXPECT_EQ(box->title, L"Specific IDE, not found");
+  EXPECT_EQ(box->text,
+            L"You must inform where is the IDE been installed.\r\nIn order to make regular usage.\r\n\r\n"
+            L"Please inform IDE folder name and confirm.");
+  driver::answer(*box, IDOK);
+  ASSERT_TRUE(driver::wait_until([&] { return !driver::find_message_box(p.pid()); }));
+  EXPECT_TRUE(p.running()) << "the window stays";
+  EXPECT_EQ(driver::read_bytes(ini()), before);
+  driver::click(driver::control(w, L"Button_2"));
+  ends_with(p, 0);
+  EXPECT_EQ(driver::read_bytes(ini()), before);
+}
+
+TEST_F(SetupProgramRuns, TheElevatedCopyQuitsWithoutSaving) {
+  write_ini(L"1", L"C:\\HMG.3.4.4");
+  const std::string before = driver::read_bytes(ini());
+  auto p = run(L"/ADMIN");
+  HWND w = setup_window(p);
+  ASSERT_TRUE(w);
+  // A change first, so that Quit has something it could have saved.
+  HWND option = driver::control(w, L"RadioGroup_1", 2);
+  driver::click(option);
+  ASSERT_TRUE(driver::wait_until([&] { return driver::is_checked(option); }));
+  driver::click(driver::control(w, L"Button_2"));
+  ends_with(p, 0);
+  EXPECT_EQ(driver::read_bytes(ini()), before);
+}
+
+// --- end to end: a template made in the preferences, used by a new project ----
+
+class SetupProgramEndToEnd : public SetupProgram {
+ protected:
+  void TearDown() override {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L".prg");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Ostrivel.TestPrg");
+    remove_tree(L"C:\\P");
+    SetupProgram::TearDown();
+  }
+};
+
+TEST_F(SetupProgramEndToEnd, TheTemplateMadeInThePreferencesStartsANewProject) {
+  const std::wstring hmg = folder_ + L"\\hmg";
+  const std::wstring ide = hmg + L"\\IDE\\IDE.exe";
+  copy_file(driver::exe_folder() + L"\\record_args.exe", ide);
+  // The program for .prg files; Wine's association queries read the
+  // machine's classes.
+  const std::wstring prg_app = folder_ + L"\\prgapp\\prgapp.exe";
+  copy_file(driver::exe_folder() + L"\\record_args.exe", prg_app);
+  const std::wstring prog = L"Ostrivel.TestPrg", command = L"\"" + prg_app + L"\" \"%1\"";
+  RegSetKeyValueW(HKEY_CLASSES_ROOT, L".prg", nullptr, REG_SZ, prog.c_str(),
+                  static_cast<DWORD>((prog.size() + 1) * sizeof(wchar_t)));
+  RegSetKeyValueW(HKEY_CLASSES_ROOT, L"Ostrivel.TestPrg\\shell\\open\\command", nullptr, REG_SZ, command.c_str(),
+                  static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  write_ini(L"3", hmg, L"1");
+
+  // The setup: Preferences, the template style, Create, Ok; then Quit.
+  const std::wstring tmpl = folder_ + L"\\Template.prg";
+  {
+    auto p = run();
+    HWND w = setup_window(p);
+    ASSERT_TRUE(w);
+    driver::click(driver::control(w, L"Button_3"));
+    HWND prefer = driver::wait_window(p.pid(), L"Prefer");
+    ASSERT_TRUE(prefer) << "no preferences window";
+    HWND style = driver::control(prefer, L"RadioGroup_1", 2);
+    driver::click(style);
+    HWND create = driver::control(prefer, L"Button_1");
+    ASSERT_TRUE(driver::wait_until([&] { return driver::is_enabled(create); }));
+    driver::click(create);
+    ASSERT_TRUE(driver::wait_until([&] { return kit::any_entry_exists(tmpl); }));
+    driver::click(driver::control(prefer, L"Button_4"));
+    ASSERT_TRUE(driver::wait_gone(p.pid(), L"Prefer"));
+    EXPECT_EQ(ini_value(L"Prg_Style"), L"2");
+    driver::click(driver::control(w, L"Button_2"));
+    ends_with(p, 0);
+  }
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string default_text =
+      "* Main module for <HbpFile> project\r\n"
+      "\r\n"
+      "#include <hmg.ch>\r\n"
+      "\r\n"
+      "Function Main()\r\n"
+      "DEFINE WINDOW <FileMain> AT 254, 369 WIDTH 550 HEIGHT 350 TITLE \"\" ICON NIL ;\r\n"
+      "    MAIN CURSOR NIL\r\n"
+      "    \r\n"
+      "END WINDOW\r\n"
+      "CENTER WINDOW <FileMain>\r\n"
+      "ACTIVATE WINDOW <FileMain>\r\n"
+      "Return Nil";
+  ASSERT_EQ(driver::read_bytes(tmpl), bom + default_text);
+  ASSERT_EQ((bom + default_text).size(), 262u);
+
+  // The project flow on a missing project: the option box, OK.
+  make_folders(L"C:\\P");
+  {
+    auto p = run(L"C:\\P\\demo");
+    HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
+    ASSERT_TRUE(box) << "no option box";
+    driver::click(driver::control(box, L"OK"));
+    ends_with(p, 0);
+  }
+  std::string want = default_text;
+  for (const char* mark : {"<HbpFile>", "<FileMain>"})
+    for (size_t at; (at = want.find(mark)) != std::string::npos;) want.replace(at, std::strlen(mark), "demo");
+  EXPECT_EQ(driver::read_bytes(L"C:\\P\\demo.prg"), bom + want) << "the template's own BOM, none added";
+  std::string log;
+  ASSERT_TRUE(driver::wait_until([&] { return !(log = driver::read_bytes(ide + L".log")).empty(); }, 5000));
+  EXPECT_NE(log.find(" \"C:\\P\\demo.hbp\"\r\n"), std::string::npos) << log;
+}
+
+}  // namespace
