@@ -255,14 +255,23 @@ HICON load_named_icon(const std::wstring& name, int size) {
 void run_loop(const std::shared_ptr<WindowInfo>& info);
 
 bool dispatch_key(const MSG& m) {
-  if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
+  UINT vk = static_cast<UINT>(m.wParam);
   UINT mods = 0;
-  if (GetKeyState(VK_CONTROL) < 0) mods |= MOD_CONTROL;
-  if (GetKeyState(VK_SHIFT) < 0) mods |= MOD_SHIFT;
-  if (GetKeyState(VK_MENU) < 0) mods |= MOD_ALT;
+  if (m.message == WM_CHAR && m.wParam >= 1 && m.wParam <= 26) {
+    // A control character is Ctrl with a letter whose key-down nobody took
+    // (or that came without a key-down, as from an input method or a driver).
+    vk = static_cast<UINT>('A' + m.wParam - 1);
+    mods = MOD_CONTROL;
+  } else if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+    if (GetKeyState(VK_CONTROL) < 0) mods |= MOD_CONTROL;
+    if (GetKeyState(VK_SHIFT) < 0) mods |= MOD_SHIFT;
+    if (GetKeyState(VK_MENU) < 0) mods |= MOD_ALT;
+  } else {
+    return false;
+  }
   HWND active = GetActiveWindow();
   for (const auto& k : g_keys) {
-    if (k.vk != m.wParam || k.modifiers != mods) continue;
+    if (k.vk != vk || k.modifiers != mods) continue;
     bool applies = false;
     if (control_info(k.target))
       applies = m.hwnd == k.target;

@@ -551,20 +551,11 @@ TEST_F(SetupPrefer, EditAndDeleteTheTemplate) {
        },
        "\xEF\xBB\xBF* <HbpFile>\r\nReturn Nil"},
       {"only the BOM, by Ctrl+W",
-       [&](HWND box, HWND edit) {
+       [&](HWND, HWND edit) {
          type(edit, L"\xFEFF");
-         // Ctrl held down as the box's thread sees it, then W.
-         const DWORD ui = GetWindowThreadProcessId(box, nullptr);
-         AttachThreadInput(GetCurrentThreadId(), ui, TRUE);
-         BYTE state[256] = {};
-         GetKeyboardState(state);
-         state[VK_CONTROL] = 0x80;
-         SetKeyboardState(state);
-         PostMessageW(edit, WM_KEYDOWN, 'W', 1);
+         // What Ctrl+W leaves once translated: the control character 23.
+         PostMessageW(edit, WM_CHAR, 0x17, 1);
          driver::wait_gone(kPid, L"InputBox");
-         state[VK_CONTROL] = 0;
-         SetKeyboardState(state);
-         AttachThreadInput(GetCurrentThreadId(), ui, FALSE);
        },
        "\xEF\xBB\xBF"},
   };
