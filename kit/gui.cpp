@@ -364,6 +364,21 @@ HWND add_control(HWND window, const ControlSpec& spec) {
   return hwnd;
 }
 
+HWND add_control(HWND window, const std::wstring& name, const wchar_t* win_class, DWORD style, int row, int col,
+                 int width, int height, const std::wstring& text, const Font& font) {
+  ControlSpec spec;
+  spec.name = name;
+  spec.win_class = win_class;
+  spec.style = style;
+  spec.row = row;
+  spec.col = col;
+  spec.width = width;
+  spec.height = height;
+  spec.text = text;
+  spec.font = font;
+  return add_control(window, spec);
+}
+
 void set_colours(HWND control, COLORREF text, COLORREF back) {
   ControlInfo* c = control_info(control);
   if (!c) return;

@@ -66,6 +66,9 @@ struct ControlSpec {
 
 HWND define_window(const WindowSpec& spec);
 HWND add_control(HWND window, const ControlSpec& spec);
+// The common short form: name, class, style, place, size, text and font.
+HWND add_control(HWND window, const std::wstring& name, const wchar_t* win_class, DWORD style, int row, int col,
+                 int width, int height, const std::wstring& text, const Font& font);
 
 // Shows the window and runs its message loop until it is released.
 void activate(HWND window);

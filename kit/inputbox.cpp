@@ -12,17 +12,7 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
 HWND add(HWND box, const std::wstring& name, const wchar_t* cls, DWORD style, int row, int col, int w, int h,
          const std::wstring& text, const Font& font) {
-  ControlSpec c;
-  c.name = name;
-  c.win_class = cls;
-  c.style = style;
-  c.row = row;
-  c.col = col;
-  c.width = w;
-  c.height = h;
-  c.text = text;
-  c.font = font;
-  return add_control(box, c);
+  return add_control(box, name, cls, style, row, col, w, h, text, font);
 }
 }  // namespace
 
