@@ -70,27 +70,27 @@ std::wstring window_path(InstallationCall& call) {
   kit::custom_tooltips = true;
   const InstallationLayout layout = installation_layout(call.AVERSIONS.size());
 
-  kit::WindowSpec spec;
-  spec.name = L"HMG_Ver";
-  spec.title = kInstallationTitle;
-  spec.x = 352;
-  spec.y = 223;
-  spec.width = layout.width;
-  spec.height = layout.height;
-  spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // close box only, fixed border
-  HWND window = kit::define_window(spec);
+  kit::WindowDef def;
+  def.name = L"HMG_Ver";
+  def.title = kInstallationTitle;
+  def.x = 352;
+  def.y = 223;
+  def.width = layout.width;
+  def.height = layout.height;
+  def.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // close box only, fixed border
+  HWND window = kit::define_window(def);
 
-  kit::ControlSpec grid_spec;
-  grid_spec.name = L"Grid_1";
-  grid_spec.win_class = WC_LISTVIEWW;
-  grid_spec.style = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP;
-  grid_spec.ex_style = WS_EX_CLIENTEDGE;
-  grid_spec.row = layout.grid_row;
-  grid_spec.col = layout.grid_col;
-  grid_spec.width = layout.grid_width;
-  grid_spec.height = layout.grid_height;
-  grid_spec.font = kit::Font{L"Arial", 9, false};
-  HWND grid = kit::add_control(window, grid_spec);
+  kit::ControlDef grid_def;
+  grid_def.name = L"Grid_1";
+  grid_def.win_class = WC_LISTVIEWW;
+  grid_def.style = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP;
+  grid_def.ex_style = WS_EX_CLIENTEDGE;
+  grid_def.row = layout.grid_row;
+  grid_def.col = layout.grid_col;
+  grid_def.width = layout.grid_width;
+  grid_def.height = layout.grid_height;
+  grid_def.font = kit::Font{L"Arial", 9, false};
+  HWND grid = kit::add_control(window, grid_def);
   SendMessageW(grid, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
                LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   kit::list_set_columns(grid, {{L"HMG version", 140, LVCFMT_LEFT},

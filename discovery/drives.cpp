@@ -51,16 +51,16 @@ void WHICHDRIVE() {
   const int n = static_cast<int>(call->ADRIVES.size());
   const DrivesLayout layout = drives_layout(n);
 
-  kit::WindowSpec spec;
-  spec.name = L"Drives";
-  spec.title = L"Drives";
-  spec.x = 240;
-  spec.y = 132;
-  spec.width = layout.width;
-  spec.height = layout.height;
-  spec.style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;  // no system menu, so no close box
-  spec.ex_style = WS_EX_TOPMOST;
-  HWND window = kit::define_window(spec);
+  kit::WindowDef def;
+  def.name = L"Drives";
+  def.title = L"Drives";
+  def.x = 240;
+  def.y = 132;
+  def.width = layout.width;
+  def.height = layout.height;
+  def.style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;  // no system menu, so no close box
+  def.ex_style = WS_EX_TOPMOST;
+  HWND window = kit::define_window(def);
   // A captioned window is kept at least as wide as its caption's buttons
   // need; this one has none, so let it be as narrow as it is defined.
   kit::on_message(window, [](UINT msg, WPARAM, LPARAM lp, LRESULT* result) {
@@ -74,7 +74,7 @@ void WHICHDRIVE() {
 
   for (int k = 1; k <= n; ++k) {
     const std::wstring& drive = call->ADRIVES[static_cast<size_t>(k - 1)];
-    kit::ControlSpec check;
+    kit::ControlDef check;
     check.name = check_name(k);
     check.style = BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP;
     check.row = 30 * k;
@@ -87,7 +87,7 @@ void WHICHDRIVE() {
     const auto& selected = call->ASELECTEDDRV;
     kit::set_checked(box, std::find(selected.begin(), selected.end(), drive) != selected.end());
   }
-  kit::ControlSpec frame;
+  kit::ControlDef frame;
   frame.name = L"Frame_1";
   frame.style = BS_GROUPBOX;
   frame.row = 10;
@@ -98,7 +98,7 @@ void WHICHDRIVE() {
   frame.font = kit::Font{L"Arial", 9, true};
   frame.text_colour = RGB(0, 0, 255);
   kit::add_control(window, frame);
-  kit::ControlSpec ok;
+  kit::ControlDef ok;
   ok.name = L"Button_1";
   ok.style = BS_PUSHBUTTON | WS_TABSTOP;
   ok.row = layout.button_row;

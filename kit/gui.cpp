@@ -212,6 +212,20 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           return 1;
         }
         break;
+      case WM_NEXTDLGCTL: {
+        // Wine's IsDialogMessage asks the window itself to move the focus
+        // (Tab, the arrow keys in a radio group); answer as a dialog would.
+        HWND target = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(hwnd, GetFocus(), wp != 0);
+        if (!target) return 0;
+        SetFocus(target);
+        wchar_t cls[32] = {};
+        GetClassNameW(target, cls, 32);
+        const bool auto_radio = lstrcmpiW(cls, WC_BUTTONW) == 0 &&
+                                (GetWindowLongPtrW(target, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+        if (auto_radio && LOWORD(lp) && SendMessageW(target, BM_GETCHECK, 0, 0) != BST_CHECKED)
+          SendMessageW(target, BM_CLICK, 0, 0);
+        return 0;
+      }
       case WM_CLOSE:
         release(hwnd);
         return 0;
@@ -322,61 +336,61 @@ HFONT font_handle(const Font& font) {
   return h;
 }
 
-HWND define_window(const WindowSpec& spec) {
+HWND define_window(const WindowDef& def) {
   register_class();
-  if (main_window_first && !spec.main && !main_exists())
-    report_error(L"Main Window Not Defined.", L"define window " + spec.name);
-  if (find_window(spec.name)) report_error(L"Window " + spec.name + L" already defined.", L"define window");
-  HWND hwnd = CreateWindowExW(spec.ex_style, kWindowClass, spec.title.c_str(), spec.style, spec.x, spec.y,
-                              spec.width, spec.height, spec.owner, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (!hwnd) report_error(L"The window " + spec.name + L" could not be created.", L"define window");
+  if (main_window_first && !def.main && !main_exists())
+    report_error(L"Main Window Not Defined.", L"define window " + def.name);
+  if (find_window(def.name)) report_error(L"Window " + def.name + L" already defined.", L"define window");
+  HWND hwnd = CreateWindowExW(def.ex_style, kWindowClass, def.title.c_str(), def.style, def.x, def.y,
+                              def.width, def.height, def.owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd) report_error(L"The window " + def.name + L" could not be created.", L"define window");
   auto info = std::make_shared<WindowInfo>();
   info->hwnd = hwnd;
-  info->name = spec.name;
-  info->main = spec.main;
-  info->modal = spec.modal;
-  if (spec.background != kNoColour) info->background = GdiObject(CreateSolidBrush(spec.background));
+  info->name = def.name;
+  info->main = def.main;
+  info->modal = def.modal;
+  if (def.background != kNoColour) info->background = GdiObject(CreateSolidBrush(def.background));
   g_windows.push_back(info);
-  set_name_property(hwnd, spec.name);
+  set_name_property(hwnd, def.name);
   SendMessageW(hwnd, WM_SETICON, ICON_BIG,
-               reinterpret_cast<LPARAM>(load_named_icon(spec.icon, GetSystemMetrics(SM_CXICON))));
+               reinterpret_cast<LPARAM>(load_named_icon(def.icon, GetSystemMetrics(SM_CXICON))));
   SendMessageW(hwnd, WM_SETICON, ICON_SMALL,
-               reinterpret_cast<LPARAM>(load_named_icon(spec.icon, GetSystemMetrics(SM_CXSMICON))));
+               reinterpret_cast<LPARAM>(load_named_icon(def.icon, GetSystemMetrics(SM_CXSMICON))));
   return hwnd;
 }
 
-HWND add_control(HWND window, const ControlSpec& spec) {
+HWND add_control(HWND window, const ControlDef& def) {
   auto info = info_of(window);
-  if (!info) report_error(L"The window of control " + spec.name + L" is not defined.", L"add control");
-  DWORD style = WS_CHILD | WS_VISIBLE | spec.style;
-  HWND hwnd = CreateWindowExW(spec.ex_style, spec.win_class, spec.text.c_str(), style, spec.col, spec.row,
-                              spec.width, spec.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(g_next_id++)),
+  if (!info) report_error(L"The window of control " + def.name + L" is not defined.", L"add control");
+  DWORD style = WS_CHILD | WS_VISIBLE | def.style;
+  HWND hwnd = CreateWindowExW(def.ex_style, def.win_class, def.text.c_str(), style, def.col, def.row,
+                              def.width, def.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(g_next_id++)),
                               GetModuleHandleW(nullptr), nullptr);
-  if (!hwnd) report_error(L"The control " + spec.name + L" could not be created.", L"add control");
-  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle(spec.font)), FALSE);
+  if (!hwnd) report_error(L"The control " + def.name + L" could not be created.", L"add control");
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle(def.font)), FALSE);
   ControlInfo& c = g_controls[hwnd];
   c.window = window;
-  c.name = spec.name;
+  c.name = def.name;
   info->controls.push_back(hwnd);
-  set_name_property(hwnd, spec.name);
-  if (spec.text_colour != kNoColour || spec.back_colour != kNoColour)
-    set_colours(hwnd, spec.text_colour, spec.back_colour);
+  set_name_property(hwnd, def.name);
+  if (def.text_colour != kNoColour || def.back_colour != kNoColour)
+    set_colours(hwnd, def.text_colour, def.back_colour);
   return hwnd;
 }
 
 HWND add_control(HWND window, const std::wstring& name, const wchar_t* win_class, DWORD style, int row, int col,
                  int width, int height, const std::wstring& text, const Font& font) {
-  ControlSpec spec;
-  spec.name = name;
-  spec.win_class = win_class;
-  spec.style = style;
-  spec.row = row;
-  spec.col = col;
-  spec.width = width;
-  spec.height = height;
-  spec.text = text;
-  spec.font = font;
-  return add_control(window, spec);
+  ControlDef def;
+  def.name = name;
+  def.win_class = win_class;
+  def.style = style;
+  def.row = row;
+  def.col = col;
+  def.width = width;
+  def.height = height;
+  def.text = text;
+  def.font = font;
+  return add_control(window, def);
 }
 
 void set_colours(HWND control, COLORREF text, COLORREF back) {
@@ -506,17 +520,17 @@ std::vector<HWND> add_radio_group(HWND window, const std::wstring& name, const s
                                   const Font& font, int value, std::function<void(int)> on_change) {
   std::vector<HWND> buttons;
   for (size_t k = 0; k < options.size(); ++k) {
-    ControlSpec spec;
-    spec.name = name;
-    spec.win_class = WC_BUTTONW;
-    spec.style = BS_AUTORADIOBUTTON | (k == 0 ? WS_GROUP | WS_TABSTOP : 0);
-    spec.row = rows[k];
-    spec.col = cols[k];
-    spec.width = width;
-    spec.height = height;
-    spec.text = options[k];
-    spec.font = font;
-    HWND b = add_control(window, spec);
+    ControlDef def;
+    def.name = name;
+    def.win_class = WC_BUTTONW;
+    def.style = BS_AUTORADIOBUTTON | (k == 0 ? WS_GROUP | WS_TABSTOP : 0);
+    def.row = rows[k];
+    def.col = cols[k];
+    def.width = width;
+    def.height = height;
+    def.text = options[k];
+    def.font = font;
+    HWND b = add_control(window, def);
     ControlInfo* c = control_info(b);
     c->option = static_cast<int>(k + 1);
     c->radio_change = on_change;

@@ -38,7 +38,7 @@ extern bool main_window_first;
 extern bool balloon_tooltips;
 extern bool custom_tooltips;
 
-struct WindowSpec {
+struct WindowDef {
   std::wstring name;
   std::wstring title;
   int x = 0, y = 0;           // screen position of the outer rectangle
@@ -52,7 +52,7 @@ struct WindowSpec {
   COLORREF background = kNoColour;  // kNoColour: the button-face colour
 };
 
-struct ControlSpec {
+struct ControlDef {
   std::wstring name;
   const wchar_t* win_class = WC_BUTTONW;
   DWORD style = 0;  // WS_CHILD | WS_VISIBLE are always added
@@ -64,8 +64,8 @@ struct ControlSpec {
   COLORREF back_colour = kNoColour;
 };
 
-HWND define_window(const WindowSpec& spec);
-HWND add_control(HWND window, const ControlSpec& spec);
+HWND define_window(const WindowDef& def);
+HWND add_control(HWND window, const ControlDef& def);
 // The common short form: name, class, style, place, size, text and font.
 HWND add_control(HWND window, const std::wstring& name, const wchar_t* win_class, DWORD style, int row, int col,
                  int width, int height, const std::wstring& text, const Font& font);

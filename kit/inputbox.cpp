@@ -16,24 +16,24 @@ HWND add(HWND box, const std::wstring& name, const wchar_t* cls, DWORD style, in
 }
 }  // namespace
 
-std::optional<std::wstring> input_box(const InputBoxSpec& spec) {
-  HWND owner = spec.owner ? spec.owner : GetActiveWindow();
-  const int edit_row = kMargin + (spec.prompt.empty() ? 0 : kPromptHeight + 4);
-  const int buttons_row = edit_row + spec.edit_height + kMargin;
+std::optional<std::wstring> input_box(const InputBoxDef& def) {
+  HWND owner = def.owner ? def.owner : GetActiveWindow();
+  const int edit_row = kMargin + (def.prompt.empty() ? 0 : kPromptHeight + 4);
+  const int buttons_row = edit_row + def.edit_height + kMargin;
   RECT outer = {0, 0, 100, buttons_row + kButtonHeight + kMargin};
   AdjustWindowRectEx(&outer, kStyle, FALSE, WS_EX_DLGMODALFRAME);
   const int height = outer.bottom - outer.top;
-  const int client_width = spec.width - (outer.right - outer.left - 100);
-  const int left = (client_width - spec.edit_width) / 2;
+  const int client_width = def.width - (outer.right - outer.left - 100);
+  const int left = (client_width - def.edit_width) / 2;
 
   RECT over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (owner) GetWindowRect(owner, &over);
-  WindowSpec w;
+  WindowDef w;
   w.name = L"InputBox";
-  w.title = spec.title;
-  w.width = spec.width;
+  w.title = def.title;
+  w.width = def.width;
   w.height = height;
-  w.x = over.left + ((over.right - over.left) - spec.width) / 2;
+  w.x = over.left + ((over.right - over.left) - def.width) / 2;
   w.y = over.top + ((over.bottom - over.top) - height) / 2;
   w.style = kStyle;
   w.ex_style = WS_EX_DLGMODALFRAME;
@@ -42,15 +42,15 @@ std::optional<std::wstring> input_box(const InputBoxSpec& spec) {
   HWND box = define_window(w);
 
   const Font font{L"Arial", 9, false};
-  if (!spec.prompt.empty())
-    add(box, L"Label_1", WC_STATICW, SS_LEFT, kMargin, left, spec.edit_width, kPromptHeight, spec.prompt, font);
+  if (!def.prompt.empty())
+    add(box, L"Label_1", WC_STATICW, SS_LEFT, kMargin, left, def.edit_width, kPromptHeight, def.prompt, font);
   // Code is edited here: Enter breaks the line, long lines scroll.
   HWND edit = add(box, L"Edit_1", WC_EDITW,
                   WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                       ES_AUTOHSCROLL | ES_WANTRETURN,
-                  edit_row, left, spec.edit_width, spec.edit_height, spec.text, Font{L"Courier New", 10, false});
+                  edit_row, left, def.edit_width, def.edit_height, def.text, Font{L"Courier New", 10, false});
   SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);  // as much as the template holds
-  const int right = left + spec.edit_width;
+  const int right = left + def.edit_width;
   HWND ok = add(box, L"Button_1", WC_BUTTONW, WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, buttons_row,
                 right - 2 * kButtonWidth - kMargin, kButtonWidth, kButtonHeight, L"&Ok", font);
   HWND cancel = add(box, L"Button_2", WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, buttons_row, right - kButtonWidth,

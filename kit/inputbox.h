@@ -11,7 +11,7 @@
 
 namespace kit {
 
-struct InputBoxSpec {
+struct InputBoxDef {
   std::wstring title;
   std::wstring prompt;  // empty: none
   std::wstring text;    // shown in the edit field
@@ -21,6 +21,6 @@ struct InputBoxSpec {
 };
 
 // The edited text on "&Ok" or Ctrl+W; nullopt when cancelled.
-std::optional<std::wstring> input_box(const InputBoxSpec& spec);
+std::optional<std::wstring> input_box(const InputBoxDef& def);
 
 }  // namespace kit

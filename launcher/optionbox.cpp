@@ -13,35 +13,23 @@ namespace {
 const kit::Font kBoxFont{L"Arial", 9, false};
 constexpr COLORREF kCaptionBlue = RGB(0, 0, 255);
 
-kit::ControlSpec button_spec(const wchar_t* name, const wchar_t* caption, const Box& at, DWORD extra_style) {
-  kit::ControlSpec spec;
-  spec.name = name;
-  spec.style = BS_PUSHBUTTON | WS_TABSTOP | extra_style;
-  spec.row = at.row;
-  spec.col = at.col;
-  spec.width = at.width;
-  spec.height = at.height;
-  spec.text = caption;
-  spec.font = kBoxFont;
-  return spec;
+kit::ControlDef button_def(const wchar_t* name, const wchar_t* caption, const Box& at, DWORD extra_style) {
+  kit::ControlDef def;
+  def.name = name;
+  def.style = BS_PUSHBUTTON | WS_TABSTOP | extra_style;
+  def.row = at.row;
+  def.col = at.col;
+  def.width = at.width;
+  def.height = at.height;
+  def.text = caption;
+  def.font = kBoxFont;
+  return def;
 }
 
 // Group boxes and radio buttons take "&" for a mnemonic; folder and file
 // names mean it as a letter.
 std::wstring as_shown(const std::wstring& text) {
   return kit::replace_all(text, L"&", L"&&");
-}
-
-// The dialog manager asks the window itself to move the focus (Tab, the
-// arrow keys); a plain window must do what a dialog would. An arrow key that
-// lands on another choice selects it, as in a dialog.
-void move_focus(HWND box, const std::vector<HWND>& options, WPARAM wp, LPARAM lp) {
-  HWND target = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(box, GetFocus(), wp != 0);
-  if (!target) return;
-  SetFocus(target);
-  const bool choice = std::find(options.begin(), options.end(), target) != options.end();
-  if (choice && LOWORD(lp) && SendMessageW(target, BM_GETCHECK, 0, 0) != BST_CHECKED)
-    SendMessageW(target, BM_CLICK, 0, 0);
 }
 
 }  // namespace
@@ -93,17 +81,17 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
       option_box_layout(static_cast<int>(choices.size()), widest_choice, title_width, GetSystemMetrics(SM_CXFRAME));
 
   kit::main_window_first = false;
-  kit::WindowSpec spec;
-  spec.name = L"OPTIONBOX";
-  spec.title = title;
-  spec.width = layout.width;
-  spec.height = layout.height;
-  spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-  spec.ex_style = WS_EX_TOPMOST;
-  spec.icon = icon;
-  const HWND box = kit::define_window(spec);
+  kit::WindowDef def;
+  def.name = L"OPTIONBOX";
+  def.title = title;
+  def.width = layout.width;
+  def.height = layout.height;
+  def.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  def.ex_style = WS_EX_TOPMOST;
+  def.icon = icon;
+  const HWND box = kit::define_window(def);
 
-  kit::ControlSpec frame;
+  kit::ControlDef frame;
   frame.name = L"Frame_1";
   frame.style = BS_GROUPBOX;
   frame.row = layout.frame.row;
@@ -127,21 +115,16 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
       [&result, box](int) { result = kit::radio_value(box, L"Radio_1"); });
 
   // WS_GROUP ends the radio group, so the arrow keys stay among the choices.
-  const HWND ok = kit::add_control(box, button_spec(L"OK", L"Ok", layout.ok, WS_GROUP));
-  const HWND cancel = kit::add_control(box, button_spec(L"CANCEL", L"Cancel", layout.cancel, 0));
+  const HWND ok = kit::add_control(box, button_def(L"OK", L"Ok", layout.ok, WS_GROUP));
+  const HWND cancel = kit::add_control(box, button_def(L"CANCEL", L"Cancel", layout.cancel, 0));
   kit::on_click(ok, [&result] { OPTIONBOX_OK(result); });
   kit::on_click(cancel, [&result] { OPTIONBOX_CANCEL(result); });
   kit::on_key(box, VK_ESCAPE, [&result] { OPTIONBOX_CANCEL(result); });
-  kit::on_message(box, [&result, box, options](UINT msg, WPARAM wp, LPARAM lp, LRESULT* r) {
+  kit::on_message(box, [&result](UINT msg, WPARAM, LPARAM, LRESULT* r) {
     if (msg == WM_CLOSE) {
       // Alt+F4 and the task bar still close the box: that counts as Cancel,
       // so that a choice is never taken without Ok.
       OPTIONBOX_CANCEL(result);
-      *r = 0;
-      return true;
-    }
-    if (msg == WM_NEXTDLGCTL) {
-      move_focus(box, options, wp, lp);
       *r = 0;
       return true;
     }

@@ -49,7 +49,7 @@ void PRG_TEMPLATE(bool remove) {
       // Editing an empty stand-in would write it over the user's template.
       kit::stop_box(texts::kUnreadableTemplate + path, texts::kTemplateBoxTitle);
     } else {
-      kit::InputBoxSpec box;
+      kit::InputBoxDef box;
       box.title = texts::kTemplateBoxTitle;
       box.text = kit::widen(*old);
       box.width = 600;
@@ -69,18 +69,18 @@ void PREFERENCES() {
   HWND setup = kit::find_window(L"SetUp");
   RECT at = {};
   GetWindowRect(setup, &at);
-  kit::WindowSpec spec;
-  spec.name = L"Prefer";
-  spec.title = texts::kPreferTitle;
-  spec.x = at.left + 152;
-  spec.y = at.top + 86;
-  spec.width = 326;
-  spec.height = 350;
-  spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-  spec.icon = L"HBP";
-  spec.modal = true;
-  spec.owner = setup;
-  HWND w = kit::define_window(spec);
+  kit::WindowDef def;
+  def.name = L"Prefer";
+  def.title = texts::kPreferTitle;
+  def.x = at.left + 152;
+  def.y = at.top + 86;
+  def.width = 326;
+  def.height = 350;
+  def.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  def.icon = L"HBP";
+  def.modal = true;
+  def.owner = setup;
+  HWND w = kit::define_window(def);
   // However the window goes, the labels get the animated cursor back.
   kit::on_release(w, [setup] { set_label_cursor(kit::find_control(setup, L"Label_1"), true); });
 

@@ -85,17 +85,17 @@ void SETUP() {
   AACTUAL = {LHBP, LINPATH};
   AINITIAL = {LHBP, LINPATH};
 
-  kit::WindowSpec spec;
-  spec.name = L"SetUp";
-  spec.title = texts::kSetupTitle;
-  spec.x = 765;
-  spec.y = 186;
-  spec.width = 306;
-  spec.height = 422;
-  spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-  spec.icon = L"HBP";
-  spec.main = true;
-  HWND w = kit::define_window(spec);
+  kit::WindowDef def;
+  def.name = L"SetUp";
+  def.title = texts::kSetupTitle;
+  def.x = 765;
+  def.y = 186;
+  def.width = 306;
+  def.height = 422;
+  def.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  def.icon = L"HBP";
+  def.main = true;
+  HWND w = kit::define_window(def);
 
   HWND frame = add_arial_control(w, L"Frame_1", WC_BUTTONW, BS_GROUPBOX, 10, 20, 260, 196, L"Run IDE from", 11);
   kit::set_colours(frame, kBlue, kit::kNoColour);
@@ -104,7 +104,7 @@ void SETUP() {
                         L"Specific IDE (User default version)"},
                        {40, 65, 90}, {40, 40, 40}, 220, 28, kit::Font{L"Arial", 10, false}, shown_option(NOPTIDE),
                        [](int k) { SPECIFIC(k); });
-  kit::ControlSpec label;
+  kit::ControlDef label;
   label.name = L"Label_1";
   label.win_class = WC_STATICW;
   label.style = SS_LEFT | SS_NOTIFY | SS_NOPREFIX | WS_GROUP;

@@ -88,22 +88,22 @@ void Machine::plain_folder(const std::wstring& path) {
   folders_.push_back(path);
 }
 
-void Machine::folder(const HmgFolder& spec) {
-  plain_folder(spec.path);
-  if (spec.ide) CreateDirectoryW((spec.path + L"\\IDE").c_str(), nullptr);
-  CreateDirectoryW((spec.path + L"\\INCLUDE").c_str(), nullptr);
-  if (spec.version) write(spec.path + L"\\Version.txt", *spec.version);
-  if (spec.hmg_ch) write(spec.path + L"\\INCLUDE\\HMG.CH", *spec.hmg_ch);
-  for (const auto& [name, bytes] : spec.includes) write(spec.path + L"\\INCLUDE\\" + name, bytes);
-  if (spec.hmglib) write(spec.path + L"\\hmglib.txt", *spec.hmglib);
-  if (spec.changelog) {
-    const std::wstring log = spec.path + L"\\ChangeLog.txt";
+void Machine::folder(const HmgFolder& def) {
+  plain_folder(def.path);
+  if (def.ide) CreateDirectoryW((def.path + L"\\IDE").c_str(), nullptr);
+  CreateDirectoryW((def.path + L"\\INCLUDE").c_str(), nullptr);
+  if (def.version) write(def.path + L"\\Version.txt", *def.version);
+  if (def.hmg_ch) write(def.path + L"\\INCLUDE\\HMG.CH", *def.hmg_ch);
+  for (const auto& [name, bytes] : def.includes) write(def.path + L"\\INCLUDE\\" + name, bytes);
+  if (def.hmglib) write(def.path + L"\\hmglib.txt", *def.hmglib);
+  if (def.changelog) {
+    const std::wstring log = def.path + L"\\ChangeLog.txt";
     write(log, "2017-01-27 changes\r\n");
-    set_stamp(log, spec.changelog_date * 1000000ULL + 120000, false);
-    if (spec.changelog_hidden) SetFileAttributesW(log.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    set_stamp(log, def.changelog_date * 1000000ULL + 120000, false);
+    if (def.changelog_hidden) SetFileAttributesW(log.c_str(), FILE_ATTRIBUTE_HIDDEN);
   }
-  if (spec.stamp) set_stamp(spec.path, spec.stamp, true);
-  if (spec.hidden) SetFileAttributesW(spec.path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
+  if (def.stamp) set_stamp(def.path, def.stamp, true);
+  if (def.hidden) SetFileAttributesW(def.path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace discovery_test

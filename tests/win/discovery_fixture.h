@@ -42,7 +42,7 @@ class Machine : public ::testing::Test {
   void registered(const std::wstring& subkey, const std::wstring& name, const std::wstring& folder,
                   const std::wstring& date, const std::wstring& help = L"http://www.hmgforum.com/");
   void entry(const std::wstring& subkey, const std::vector<RegValue>& values);
-  void folder(const HmgFolder& spec);
+  void folder(const HmgFolder& def);
   // A plain folder (for registered copies' InstallLocation).
   void plain_folder(const std::wstring& path);
 

@@ -39,13 +39,13 @@ class KitWindow : public ::testing::Test {
 };
 
 TEST_F(KitWindow, NamesAreFoundFromOutsideWithoutRegardToCase) {
-  kit::WindowSpec spec;
-  spec.name = L"Sample";
-  spec.title = L"Sample window";
-  spec.width = 300;
-  spec.height = 200;
-  HWND w = kit::define_window(spec);
-  kit::ControlSpec button;
+  kit::WindowDef def;
+  def.name = L"Sample";
+  def.title = L"Sample window";
+  def.width = 300;
+  def.height = 200;
+  HWND w = kit::define_window(def);
+  kit::ControlDef button;
   button.name = L"Button_1";
   button.style = BS_PUSHBUTTON | WS_TABSTOP;
   button.row = 20;
@@ -79,12 +79,12 @@ TEST_F(KitWindow, NamesAreFoundFromOutsideWithoutRegardToCase) {
 }
 
 TEST_F(KitWindow, EscActsOnlyWhileItsWindowIsActive) {
-  kit::WindowSpec a;
+  kit::WindowDef a;
   a.name = L"First";
   a.width = 200;
   a.height = 150;
   HWND first = kit::define_window(a);
-  kit::WindowSpec b = a;
+  kit::WindowDef b = a;
   b.name = L"Second";
   b.x = 300;
   HWND second = kit::define_window(b);
@@ -112,11 +112,11 @@ TEST_F(KitWindow, EscActsOnlyWhileItsWindowIsActive) {
 }
 
 TEST_F(KitWindow, RadioGroupReportsItsValueAndChanges) {
-  kit::WindowSpec spec;
-  spec.name = L"Radios";
-  spec.width = 300;
-  spec.height = 200;
-  HWND w = kit::define_window(spec);
+  kit::WindowDef def;
+  def.name = L"Radios";
+  def.width = 300;
+  def.height = 200;
+  HWND w = kit::define_window(def);
   std::vector<int> changes;
   kit::add_radio_group(w, L"RadioGroup_1", {L"one", L"two", L"three"}, {10, 35, 60}, {10, 10, 10}, 200, 25,
                        kit::Font{}, 2, [&](int k) { changes.push_back(k); });

@@ -237,7 +237,7 @@ TEST_F(OptionBox, DialogKeysMoveTheSelectionAndPressButtons) {
 
 TEST_F(OptionBox, EscWhileAnotherWindowIsActiveDoesNothing) {
   kit::main_window_first = false;
-  kit::WindowSpec other;
+  kit::WindowDef other;
   other.name = L"Other";
   other.x = 10;
   other.width = 200;

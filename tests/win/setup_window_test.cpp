@@ -339,10 +339,10 @@ TEST_F(SetupWindows, ConfirmWithoutChangesSavesAndEnds) {
 
 TEST_F(SetupWindows, LabelPicksAFolderInTheInstallationWindow) {
   const std::wstring hmg = L"C:\\HMG.3.4.4 installed in a folder whose name is long";
-  discovery_test::HmgFolder spec;
-  spec.path = hmg;
-  spec.version = "HMG 3.4.4";
-  folder(spec);
+  discovery_test::HmgFolder def;
+  def.path = hmg;
+  def.version = "HMG 3.4.4";
+  folder(def);
   CNEWIDE = L"C:\\Old";
   NOPTIDE = 3;
   run([&](HWND w) {
