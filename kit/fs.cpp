@@ -40,8 +40,9 @@ bool folder_exists(const std::wstring& path) {
 }
 
 std::optional<std::string> read_file(const std::wstring& path) {
-  UniqueHandle f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Sharing delete too: a reader must never be why a file cannot be replaced.
+  UniqueHandle f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f) return std::nullopt;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(f.get(), &size) || size.QuadPart < 0) return std::nullopt;
@@ -95,11 +96,16 @@ bool replace_file_contents(const std::wstring& path, const std::string& bytes) {
       return false;
     }
   }
-  if (!MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temp.c_str());
-    return false;
+  // Another program reading the file for a moment (a scanner, an editor)
+  // can hold up the replacement; give it a short while before giving up.
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if (attempt >= 10 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) break;
+    Sleep(20);
   }
-  return true;
+  DeleteFileW(temp.c_str());
+  return false;
 }
 
 bool delete_file(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }

@@ -13,12 +13,12 @@ TOOLINFOW part_tool(HWND bar, int part) {
 }  // namespace
 
 HWND add_status_bar(HWND window, const std::wstring& name, const Font& font, const std::vector<int>& part_ends) {
-  ControlSpec spec;
-  spec.name = name;
-  spec.win_class = STATUSCLASSNAMEW;
-  spec.style = CCS_BOTTOM;
-  spec.font = font;
-  HWND bar = add_control(window, spec);
+  ControlDef def;
+  def.name = name;
+  def.win_class = STATUSCLASSNAMEW;
+  def.style = CCS_BOTTOM;
+  def.font = font;
+  HWND bar = add_control(window, def);
   std::vector<int> ends = part_ends;
   SendMessageW(bar, SB_SETPARTS, ends.size(), reinterpret_cast<LPARAM>(ends.data()));
   SendMessageW(bar, WM_SIZE, 0, 0);  // height from the font, along the bottom

@@ -232,7 +232,17 @@ void key(HWND window, UINT vk) {
   PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
 }
 
-void activate(HWND window) { SetForegroundWindow(window); }
+void activate(HWND window) {
+  SetForegroundWindow(window);
+  // Activation reaches the window's own thread later; wait until that
+  // thread sees it, so a key sent next meets the window as the active one.
+  const DWORD tid = GetWindowThreadProcessId(window, nullptr);
+  wait_until([&] {
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof(gti);
+    return GetGUIThreadInfo(tid, &gti) && gti.hwndActive == window;
+  }, 5000);
+}
 
 std::optional<MessageBoxInfo> find_message_box(DWORD pid) {
   BoxState s{pid, nullptr};

@@ -65,6 +65,7 @@ DWORD ex_style(HWND hwnd);
 void click(HWND button);
 void double_click(HWND hwnd, int x, int y);
 void key(HWND window, UINT vk);
+// Makes the window the active one and waits until its thread sees it so.
 void activate(HWND window);
 
 // --- message boxes -------------------------------------------------------------
