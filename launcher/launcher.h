@@ -30,6 +30,10 @@ void SET_INI_VALUES();
 // empty: also when the association leads to shell32.dll.
 std::wstring GETAPPBYEXT(const std::wstring& extension);
 
+// True when a path names the running executable (CCURPROGRAM), letter case
+// aside: how an associated program is taken to be this one.
+bool names_this_executable(const std::wstring& path);
+
 // IsUserAnAdmin from shell32.dll of the system folder; false when it cannot
 // be loaded.
 bool administrator_rights();

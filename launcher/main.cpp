@@ -70,6 +70,10 @@ std::wstring GETAPPBYEXT(const std::wstring& extension) {
   return result;
 }
 
+bool names_this_executable(const std::wstring& path) {
+  return !path.empty() && kit::upper(path) == kit::upper(CCURPROGRAM);
+}
+
 void MAIN(const std::vector<std::wstring>& arguments) {
   // 1-2
   ENTRY.project_text = SCANPARAM(arguments)[0];
@@ -99,7 +103,7 @@ void MAIN(const std::vector<std::wstring>& arguments) {
   // 10-12: the file's values, then the two that describe the machine.
   if (LISINI) GET_INI_VALUES();
   LINPATH = CHECKINPATH();
-  LHBP = !CAPP.empty() && kit::upper(CAPP) == kit::upper(CCURPROGRAM);
+  LHBP = names_this_executable(CAPP);
   // 13: before any window exists.
   kit::balloon_tooltips = true;
   kit::custom_tooltips = true;

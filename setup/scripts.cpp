@@ -1,6 +1,9 @@
 #include "setup/scripts.h"
 
 #include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/text.h"
 
@@ -18,6 +21,26 @@ std::string lines(std::initializer_list<std::string> parts) {
 
 constexpr const char* kTrapErrors = "On Error Resume Next";
 constexpr const char* kQuit = "wscript.quit Err.number";
+
+// Puts paths into a script's string literals. The script host reads a
+// script without a byte-order mark in the ANSI code page, so a path with a
+// letter outside ASCII would reach it changed. Such a path leaves the
+// literal instead, joined with "&" as one of the script's arguments, which
+// the host takes as Unicode from its command line. A path of ASCII letters
+// goes in as it is.
+class PathsInLiterals {
+ public:
+  std::string operator()(const std::wstring& path) {
+    bool ascii = true;
+    for (const wchar_t c : path) ascii = ascii && static_cast<char16_t>(c) < 0x80;
+    if (ascii) return kit::narrow(path);
+    size_t index = 0;
+    while (index < arguments.size() && arguments[index] != path) ++index;
+    if (index == arguments.size()) arguments.push_back(path);
+    return "\" & WScript.Arguments(" + std::to_string(index) + ") & \"";
+  }
+  std::vector<std::wstring> arguments;
+};
 }  // namespace
 
 BatchPlaces batch_places(const std::wstring& system, const std::wstring& wow64_system) {
@@ -37,28 +60,35 @@ std::string batch_file_text(const std::wstring& executable) {
   return "\"" + kit::narrow(executable) + "\" \"%1\"";
 }
 
-std::string create_script_text(const std::wstring& batch_file, const std::wstring& executable) {
-  return lines({kTrapErrors, "Set objFSO=CreateObject(\"Scripting.FileSystemObject\")",
-                "Set objFile = objFSO.CreateTextFile(\"" + kit::narrow(batch_file) + "\",True)",
-                "objFile.Write \"\"\"" + kit::narrow(executable) + "\"\" \"\"%1\"\"\"", "objFile.Close", kQuit});
+HelperScript create_script(const std::wstring& batch_file, const std::wstring& executable) {
+  PathsInLiterals in_literal;
+  std::string text =
+      lines({kTrapErrors, "Set objFSO=CreateObject(\"Scripting.FileSystemObject\")",
+             "Set objFile = objFSO.CreateTextFile(\"" + in_literal(batch_file) + "\",True)",
+             "objFile.Write \"\"\"" + in_literal(executable) + "\"\" \"\"%1\"\"\"", "objFile.Close", kQuit});
+  return {std::move(text), std::move(in_literal.arguments)};
 }
 
-std::string delete_script_text(const std::wstring& batch_file) {
-  return lines({kTrapErrors, "Set objFSO = CreateObject(\"Scripting.FileSystemObject\")",
-                "objFSO.DeleteFile(\"" + kit::narrow(batch_file) + "\")", kQuit});
+HelperScript delete_script(const std::wstring& batch_file) {
+  PathsInLiterals in_literal;
+  std::string text = lines({kTrapErrors, "Set objFSO = CreateObject(\"Scripting.FileSystemObject\")",
+                            "objFSO.DeleteFile(\"" + in_literal(batch_file) + "\")", kQuit});
+  return {std::move(text), std::move(in_literal.arguments)};
 }
 
-std::string association_script_text(const std::wstring& executable, bool associate) {
-  const std::string exe = kit::narrow(executable);
+HelperScript association_script(const std::wstring& executable, bool associate) {
+  PathsInLiterals in_literal;
+  const std::string exe = associate ? in_literal(executable) : std::string();
   const std::string icon = associate ? "\"\"\"" + exe + "\"\",0\"" : "\"\"";
   const std::string command = associate ? "\"\"\"" + exe + "\"\" \"\"%1\"\"\"" : "\"\"";
-  return lines({kTrapErrors, "Set wshShell = CreateObject( \"WScript.Shell\" )",
-                "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\.hbp\\\", \"Harbour_Project\"",
-                "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\\", \"\", \"REG_SZ\"",
-                "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\DefaultIcon\\\", " + icon + ", \"REG_SZ\"",
-                "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\shell\\open\\command\\\", " + command +
-                    ", \"REG_SZ\"",
-                kQuit});
+  std::string text = lines(
+      {kTrapErrors, "Set wshShell = CreateObject( \"WScript.Shell\" )",
+       "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\.hbp\\\", \"Harbour_Project\"",
+       "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\\", \"\", \"REG_SZ\"",
+       "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\DefaultIcon\\\", " + icon + ", \"REG_SZ\"",
+       "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\shell\\open\\command\\\", " + command + ", \"REG_SZ\"",
+       kQuit});
+  return {std::move(text), std::move(in_literal.arguments)};
 }
 
 bool batch_names_program(const std::string& batch_bytes, const std::wstring& executable) {

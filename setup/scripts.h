@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ostrivel {
 
@@ -17,16 +18,26 @@ struct BatchPlaces {
 // else empty.
 BatchPlaces batch_places(const std::wstring& system, const std::wstring& wow64_system);
 
-// What CreateAsAdmin.vbs writes: the executable quoted, a blank, "%1".
+// What CreateAsAdmin.vbs writes for an ASCII path: the executable quoted, a
+// blank, "%1". (The host writes it in the ANSI code page.)
 std::string batch_file_text(const std::wstring& executable);
 
-// The scripts as UTF-8 without BOM, lines joined by CR LF, none after the
-// last. Each begins with a line of its own, "On Error Resume Next", so that
-// a failing line reaches the last line, which quits with Err.number: the
-// script host alone ends with 0 after a failed line.
-std::string create_script_text(const std::wstring& batch_file, const std::wstring& executable);
-std::string delete_script_text(const std::wstring& batch_file);
-std::string association_script_text(const std::wstring& executable, bool associate);
+// A helper script as it is run: its text (lines joined by CR LF, none after
+// the last) and the paths it takes as arguments, in order. The text is pure
+// ASCII, since the host reads a script without a byte-order mark in the ANSI
+// code page: a path with a letter outside ASCII goes in as
+// WScript.Arguments(n), joined into the string literal with "&", and is
+// passed on the host's command line, which it reads as Unicode. Each script
+// begins with a line of its own, "On Error Resume Next", so that a failing
+// line reaches the last line, which quits with Err.number: the script host
+// alone ends with 0 after a failed line.
+struct HelperScript {
+  std::string text;
+  std::vector<std::wstring> arguments;
+};
+HelperScript create_script(const std::wstring& batch_file, const std::wstring& executable);
+HelperScript delete_script(const std::wstring& batch_file);
+HelperScript association_script(const std::wstring& executable, bool associate);
 
 // CHECKINPATH's test of the batch file's bytes: trimmed, upper-cased, does
 // it contain the executable path upper-cased?

@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ googletest
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine64 wine xvfb fonts-liberation fonts-wine
+  e2fsprogs
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,7 +23,10 @@ source "$session/env"
 export DISPLAY WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 prefix="$session/groups/$group"
 export WINEPREFIX="$prefix"
-[ -d "$prefix" ] && { wineserver -k 2>/dev/null || true; rm -rf "$prefix"; }
+# A test may pin a file with the Linux immutable attribute; nothing pinned
+# may outlive the group, or the prefix could not be removed.
+unpin() { chattr -i "$prefix"/drive_c/windows/system32/Ostrivel.bat 2>/dev/null || true; }
+[ -d "$prefix" ] && { wineserver -k 2>/dev/null || true; unpin; rm -rf "$prefix"; }
 mkdir -p "$session/groups"
 # Hard links make the copy cheap; what Wine or a test rewrites in place is
 # copied for real.
@@ -44,6 +47,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$prefix/display" >/dev/
 xvfb_pid=$!
 cleanup() {
   wineserver -k 2>/dev/null || true
+  unpin
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT

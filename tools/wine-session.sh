@@ -27,6 +27,8 @@ stop_session() {
 case "$cmd" in
   start)
     stop_session
+    # What a test pinned (the Linux immutable attribute) must let go first.
+    chattr -i "$dir"/groups/*/drive_c/windows/system32/Ostrivel.bat 2>/dev/null || true
     rm -rf "$dir"
     mkdir -p "$dir"
     # Xvfb picks a free display itself and tells us which on fd 3.

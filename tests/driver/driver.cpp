@@ -303,6 +303,34 @@ void write_bytes(const std::wstring& path, const std::string& bytes) {
 
 std::wstring exe_folder() { return kit::folder_part(kit::module_path()); }
 
+bool set_unix_immutable(const std::wstring& path, bool immutable) {
+  using UnixName = char*(CDECL*)(const wchar_t*);
+  const auto unix_name = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unix_name) return false;
+  char* name = unix_name(path.c_str());
+  if (!name) return false;
+  std::wstring command = L"chattr " + std::wstring(immutable ? L"+i" : L"-i") + L" \"" + kit::widen(name) + L"\"";
+  HeapFree(GetProcessHeap(), 0, name);
+  // Wine runs a Linux program without a handle to wait on, so watch for
+  // the result: an immutable file cannot be opened for writing.
+  const wchar_t* const chattr = L"\\\\?\\unix\\usr\\bin\\chattr";
+  if (GetFileAttributesW(chattr) == INVALID_FILE_ATTRIBUTES) return false;
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(chattr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  if (pi.hThread) CloseHandle(pi.hThread);
+  return wait_until(
+      [&] {
+        kit::UniqueHandle h(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+        return static_cast<bool>(h) != immutable;
+      },
+      5000);
+}
+
 std::vector<MessageBoxInfo> answering_boxes(const std::function<void()>& fn) {
   std::vector<MessageBoxInfo> boxes;
   std::atomic<bool> done{false};
@@ -333,6 +361,14 @@ void set_default_value(const std::wstring& key, const std::wstring& value) {
             ERROR_SUCCESS);
 }
 }  // namespace
+
+std::wstring class_default_value(const std::wstring& key) {
+  wchar_t buf[1024] = {};
+  DWORD size = sizeof(buf);
+  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
+    return L"<missing>";
+  return buf;
+}
 
 void associate(const std::wstring& extension, const std::wstring& command) {
   const std::wstring type = L"OstrivelTest" + extension;

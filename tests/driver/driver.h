@@ -94,6 +94,11 @@ bool wait_until(const std::function<bool()>& cond, int timeout_ms = 10000);
 std::string read_bytes(const std::wstring& path);
 void write_bytes(const std::wstring& path, const std::string& bytes);
 std::wstring exe_folder();  // folder of the running test program
+// Sets or clears the Linux immutable attribute of a file (chattr, run
+// through Wine), for a file the file system refuses to change or delete
+// while Windows calls still report success. False when it cannot be done
+// here (no chattr, or no right to use it).
+bool set_unix_immutable(const std::wstring& path, bool immutable);
 
 // Runs fn on this thread while a second thread answers every message box
 // of this process with OK; the boxes in the order they came.
@@ -103,5 +108,8 @@ std::vector<MessageBoxInfo> answering_boxes(const std::function<void()>& fn);
 // Files of `extension` (".hbp") open with `command` ("\"C:\x.exe\" \"%1\"").
 // Written to HKEY_CLASSES_ROOT, which Wine's association queries read.
 void associate(const std::wstring& extension, const std::wstring& command);
+// The default value (REG_SZ) of a key under HKEY_CLASSES_ROOT, or
+// "<missing>".
+std::wstring class_default_value(const std::wstring& key);
 
 }  // namespace driver

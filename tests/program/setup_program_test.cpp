@@ -147,6 +147,8 @@ class SetupProgramScripts : public SetupProgram {
   }
   void TearDown() override {
     clear_system_batch();
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L".hbp");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Harbour_Project");
     SetupProgram::TearDown();
   }
   static void clear_system_batch() {
@@ -214,6 +216,79 @@ TEST_F(SetupProgramScripts, AFailedStepKeepsTheWindowAndTheNextConfirmRetries) {
   driver::click(driver::control(w, L"Button_1"));
   ends_with(p, 0);
   EXPECT_EQ(driver::read_bytes(system_batch()), "\"" + kit::narrow(exe_) + "\" \"%1\"");
+  no_script_left();
+}
+
+// A folder name with letters outside ASCII, as many users' folders have: the
+// association must hold every letter, and the batch file either works or
+// its failure is shown.
+TEST_F(SetupProgramScripts, ANonAsciiFolderKeepsEveryLetterOrReportsTheFailure) {
+  remove_tree(folder_);
+  folder_ = kRoot + L"\\Programa\x00E7\x00E3o \x0416";
+  remove_tree(folder_);
+  exe_ = folder_ + L"\\Ostrivel.exe";
+  copy_file(driver::exe_folder() + L"\\Ostrivel.exe", exe_);
+  write_ini(L"2", L"");
+  bool batch_failed = false;
+  {
+    auto p = run();
+    HWND w = setup_window(p);
+    ASSERT_TRUE(w);
+    set_check(w, L"Check_1", true);
+    set_check(w, L"Check_2", true);
+    driver::click(driver::control(w, L"Button_1"));
+    // Either the process ends (both steps done) or the failure box shows.
+    std::optional<driver::MessageBoxInfo> box;
+    ASSERT_TRUE(driver::wait_until([&] { return !p.running() || (box = driver::find_message_box(p.pid())); }, 30000));
+    if (box) {
+      batch_failed = true;
+      EXPECT_EQ(box->title, L"Execution of change without success");
+      driver::answer(*box, IDOK);
+      ASSERT_TRUE(driver::wait_until([&] { return !driver::find_message_box(p.pid()); }));
+      driver::click(driver::control(w, L"Button_2"));
+    }
+    ends_with(p, 0);
+  }
+  EXPECT_EQ(driver::class_default_value(L"Harbour_Project\\shell\\open\\command"), L"\"" + exe_ + L"\" \"%1\"");
+  EXPECT_EQ(driver::class_default_value(L"Harbour_Project\\DefaultIcon"), L"\"" + exe_ + L"\",0");
+  no_script_left();
+
+  // The next start finds the association, and the batch file exactly when
+  // no failure was shown.
+  auto p = run();
+  HWND w = setup_window(p);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(driver::is_checked(driver::control(w, L"Check_1")));
+  EXPECT_EQ(driver::is_checked(driver::control(w, L"Check_2")), !batch_failed);
+  driver::click(driver::control(w, L"Button_2"));
+  ends_with(p, 0);
+}
+
+// A batch file the file system will not let go (immutable on the Linux side):
+// the host still ends with 0, so only the look afterwards tells.
+TEST_F(SetupProgramScripts, ABatchFileThatStaysIsAFailure) {
+  write_ini(L"2", L"");
+  const std::string batch_text = "\"" + kit::narrow(exe_) + "\" \"%1\"";
+  driver::write_bytes(system_batch(), batch_text);
+  if (!driver::set_unix_immutable(system_batch(), true)) GTEST_SKIP() << "the file system cannot pin a file here";
+  struct Unpin {
+    ~Unpin() { driver::set_unix_immutable(system_batch(), false); }
+  } unpin;
+  auto p = run();
+  HWND w = setup_window(p);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(driver::is_checked(driver::control(w, L"Check_2")));
+  set_check(w, L"Check_2", false);
+  driver::click(driver::control(w, L"Button_1"));
+  const auto box = driver::wait_message_box(p.pid(), 30000);
+  ASSERT_TRUE(box) << "the batch file stayed, yet nothing said so";
+  EXPECT_EQ(box->title, L"Execution of change without success");
+  driver::answer(*box, IDOK);
+  ASSERT_TRUE(driver::wait_until([&] { return !driver::find_message_box(p.pid()); }));
+  EXPECT_TRUE(p.running()) << "the window stays after a failure";
+  driver::click(driver::control(w, L"Button_2"));
+  ends_with(p, 0);
+  EXPECT_EQ(driver::read_bytes(system_batch()), batch_text);
   no_script_left();
 }
 

@@ -1,10 +1,11 @@
 // The batch file and the helper scripts, byte for byte, and the two checks'
 // reading of a batch file.
-#include "setup/scripts.h"
-
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "kit/text.h"
+#include "setup/scripts.h"
 
 using namespace ostrivel;
 
@@ -13,7 +14,7 @@ const std::wstring kBatch = L"C:\\Windows\\system32\\Ostrivel.bat";
 }
 
 TEST(SetupScripts, CreateScriptForAnExecutableWithBlanks) {
-  EXPECT_EQ(create_script_text(kBatch, L"C:\\My Tools\\Ostrivel.exe"),
+  EXPECT_EQ(create_script(kBatch, L"C:\\My Tools\\Ostrivel.exe").text,
             "On Error Resume Next\r\n"
             "Set objFSO=CreateObject(\"Scripting.FileSystemObject\")\r\n"
             "Set objFile = objFSO.CreateTextFile(\"C:\\Windows\\system32\\Ostrivel.bat\",True)\r\n"
@@ -23,7 +24,7 @@ TEST(SetupScripts, CreateScriptForAnExecutableWithBlanks) {
 }
 
 TEST(SetupScripts, DeleteScriptKeepsItsOwnSpacing) {
-  EXPECT_EQ(delete_script_text(kBatch),
+  EXPECT_EQ(delete_script(kBatch).text,
             "On Error Resume Next\r\n"
             "Set objFSO = CreateObject(\"Scripting.FileSystemObject\")\r\n"
             "objFSO.DeleteFile(\"C:\\Windows\\system32\\Ostrivel.bat\")\r\n"
@@ -36,14 +37,14 @@ TEST(SetupScripts, AssociationScriptOnAndOff) {
       "Set wshShell = CreateObject( \"WScript.Shell\" )\r\n"
       "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\.hbp\\\", \"Harbour_Project\"\r\n"
       "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\\", \"\", \"REG_SZ\"\r\n";
-  EXPECT_EQ(association_script_text(L"C:\\Tools\\Ostrivel.exe", true),
+  EXPECT_EQ(association_script(L"C:\\Tools\\Ostrivel.exe", true).text,
             head +
                 "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\DefaultIcon\\\", "
                 "\"\"\"C:\\Tools\\Ostrivel.exe\"\",0\", \"REG_SZ\"\r\n"
                 "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\shell\\open\\command\\\", "
                 "\"\"\"C:\\Tools\\Ostrivel.exe\"\" \"\"%1\"\"\", \"REG_SZ\"\r\n"
                 "wscript.quit Err.number");
-  EXPECT_EQ(association_script_text(L"C:\\Tools\\Ostrivel.exe", false),
+  EXPECT_EQ(association_script(L"C:\\Tools\\Ostrivel.exe", false).text,
             head +
                 "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\DefaultIcon\\\", \"\", \"REG_SZ\"\r\n"
                 "wshShell.RegWrite \"HKEY_CLASSES_ROOT\\Harbour_Project\\shell\\open\\command\\\", \"\", "
@@ -51,12 +52,62 @@ TEST(SetupScripts, AssociationScriptOnAndOff) {
                 "wscript.quit Err.number");
 }
 
-TEST(SetupScripts, NonAsciiPathsGoInAsUtf8WithoutBom) {
-  const std::wstring exe = L"C:\\Werkzeug\x00FC\\Ostrivel.exe";
-  const std::string text = create_script_text(kBatch, exe);
-  EXPECT_NE(text.find("C:\\Werkzeug\xC3\xBC\\Ostrivel.exe"), std::string::npos);
-  EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_EQ(batch_file_text(exe), "\"C:\\Werkzeug\xC3\xBC\\Ostrivel.exe\" \"%1\"");
+// The host reads a script without a byte-order mark in the ANSI code page,
+// so the scripts stay pure ASCII: a path with a letter outside it leaves the
+// string literal and comes in as an argument, which the host reads as
+// Unicode. ASCII paths go in as they are, with no arguments.
+TEST(SetupScripts, PathsOutsideAsciiComeInAsArguments) {
+  const std::wstring ascii = L"C:\\My Tools\\Ostrivel.exe";
+  const std::wstring latin = L"C:\\Caf\x00E9\\Ostrivel.exe";
+  const std::wstring mixed = L"C:\\Programa\x00E7\x00E3o \x0416\\Ostrivel.exe";
+  const std::wstring batch = L"C:\\Windows\\system32\\Ostrivel.bat";
+  const std::wstring odd_batch = L"C:\\Wind\x00F6ws\\system32\\Ostrivel.bat";
+  const std::string arg0 = "\" & WScript.Arguments(0) & \"", arg1 = "\" & WScript.Arguments(1) & \"";
+  struct Case {
+    std::wstring batch, exe;
+    std::string batch_in, exe_in;  // how each stands between the quotes
+    std::vector<std::wstring> arguments;
+  };
+  const Case cases[] = {
+      {batch, ascii, kit::narrow(batch), kit::narrow(ascii), {}},
+      {batch, latin, kit::narrow(batch), arg0, {latin}},
+      {batch, mixed, kit::narrow(batch), arg0, {mixed}},
+      {odd_batch, mixed, arg0, arg1, {odd_batch, mixed}},
+  };
+  for (const Case& c : cases) {
+    const HelperScript create = create_script(c.batch, c.exe);
+    EXPECT_EQ(create.text,
+              "On Error Resume Next\r\n"
+              "Set objFSO=CreateObject(\"Scripting.FileSystemObject\")\r\n"
+              "Set objFile = objFSO.CreateTextFile(\"" +
+                  c.batch_in +
+                  "\",True)\r\n"
+                  "objFile.Write \"\"\"" +
+                  c.exe_in +
+                  "\"\" \"\"%1\"\"\"\r\n"
+                  "objFile.Close\r\n"
+                  "wscript.quit Err.number");
+    EXPECT_EQ(create.arguments, c.arguments);
+
+    const HelperScript remove = delete_script(c.batch);
+    EXPECT_NE(remove.text.find("objFSO.DeleteFile(\"" + c.batch_in + "\")\r\n"), std::string::npos) << remove.text;
+    EXPECT_EQ(remove.arguments.size(), c.batch_in == kit::narrow(c.batch) ? 0u : 1u);
+
+    // One argument serves both places of the executable.
+    const HelperScript on = association_script(c.exe, true);
+    const std::string exe_in = c.exe_in == arg1 ? arg0 : c.exe_in;
+    EXPECT_NE(on.text.find("DefaultIcon\\\", \"\"\"" + exe_in + "\"\",0\", \"REG_SZ\"\r\n"), std::string::npos)
+        << on.text;
+    EXPECT_NE(on.text.find("command\\\", \"\"\"" + exe_in + "\"\" \"\"%1\"\"\", \"REG_SZ\"\r\n"), std::string::npos)
+        << on.text;
+    EXPECT_EQ(on.arguments.size(), exe_in == arg0 ? 1u : 0u);
+    EXPECT_TRUE(association_script(c.exe, false).arguments.empty());
+
+    for (const std::string* text : {&create.text, &remove.text, &on.text})
+      for (const char ch : *text) ASSERT_LT(static_cast<unsigned char>(ch), 0x80) << *text;
+  }
+  // What the host writes for an ASCII path.
+  EXPECT_EQ(batch_file_text(ascii), "\"C:\\My Tools\\Ostrivel.exe\" \"%1\"");
 }
 
 TEST(SetupScripts, PlacesOfBatchFileAndHost) {
@@ -95,6 +146,7 @@ TEST(SetupChecks, BatchFileReading) {
 }
 
 TEST(SetupChecks, LetterCaseBeyondAscii) {
-  EXPECT_TRUE(batch_names_program("\"C:\\WERKZEUG\xC3\x9C\\OSTRIVEL.EXE\" \"%1\"", L"C:\\Werkzeug\x00FC\\Ostrivel.exe"));
+  EXPECT_TRUE(
+      batch_names_program("\"C:\\WERKZEUG\xC3\x9C\\OSTRIVEL.EXE\" \"%1\"", L"C:\\Werkzeug\x00FC\\Ostrivel.exe"));
   EXPECT_FALSE(batch_names_program("\"C:\\Werkzeug\\Ostrivel.exe\" \"%1\"", L""));
 }

@@ -13,14 +13,6 @@ namespace {
 
 std::wstring batch_path() { return kit::system_folder() + L"\\Ostrivel.bat"; }
 
-std::wstring default_value(const std::wstring& key) {
-  wchar_t buf[1024] = {};
-  DWORD size = sizeof(buf);
-  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
-    return L"<missing>";
-  return buf;
-}
-
 std::wstring associated_executable() {
   wchar_t buf[2048] = {};
   DWORD n = 2048;
@@ -53,17 +45,17 @@ TEST_P(SetupScripts, RealScriptHostWritesAndRemovesBatchFileAndAssociation) {
   ostrivel::LHBP = true;
   ASSERT_TRUE(ostrivel::SETREGVALUEASADMIN());
   EXPECT_TRUE(kit::equal_ignoring_case(associated_executable(), exe)) << kit::narrow(associated_executable());
-  EXPECT_EQ(default_value(L".hbp"), L"Harbour_Project");
-  EXPECT_EQ(default_value(L"Harbour_Project"), L"");
-  EXPECT_EQ(default_value(L"Harbour_Project\\DefaultIcon"), L"\"" + exe + L"\",0");
-  EXPECT_EQ(default_value(L"Harbour_Project\\shell\\open\\command"), L"\"" + exe + L"\" \"%1\"");
+  EXPECT_EQ(driver::class_default_value(L".hbp"), L"Harbour_Project");
+  EXPECT_EQ(driver::class_default_value(L"Harbour_Project"), L"");
+  EXPECT_EQ(driver::class_default_value(L"Harbour_Project\\DefaultIcon"), L"\"" + exe + L"\",0");
+  EXPECT_EQ(driver::class_default_value(L"Harbour_Project\\shell\\open\\command"), L"\"" + exe + L"\" \"%1\"");
   EXPECT_FALSE(kit::any_entry_exists(folder + L"\\Harbour_Project.vbs"));
 
   ostrivel::LHBP = false;
   ASSERT_TRUE(ostrivel::SETREGVALUEASADMIN());
-  EXPECT_EQ(default_value(L".hbp"), L"Harbour_Project");
-  EXPECT_EQ(default_value(L"Harbour_Project\\DefaultIcon"), L"");
-  EXPECT_EQ(default_value(L"Harbour_Project\\shell\\open\\command"), L"");
+  EXPECT_EQ(driver::class_default_value(L".hbp"), L"Harbour_Project");
+  EXPECT_EQ(driver::class_default_value(L"Harbour_Project\\DefaultIcon"), L"");
+  EXPECT_EQ(driver::class_default_value(L"Harbour_Project\\shell\\open\\command"), L"");
   EXPECT_EQ(associated_executable(), L"");
 
   ASSERT_TRUE(ostrivel::DELETEASADMIN());
