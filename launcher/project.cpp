@@ -41,11 +41,18 @@ std::wstring system_message(DWORD code) {
   return text;
 }
 
-// Creates a new file with these bytes. A file that already exists, hidden or
-// not, is the user's and is never replaced. False (after a stop box) when
-// the file could not be written; a part-written file is removed again.
+// Takes back the files a creation has made so far: a project is written
+// whole or not at all.
+void remove_made(const std::vector<std::wstring>& made) {
+  for (const std::wstring& path : made) DeleteFileW(path.c_str());
+}
+
+// Creates a new file with these bytes and adds it to made. A file that
+// already exists, hidden or not, is the user's and is never replaced. False
+// (after a stop box) when the file could not be written; then nothing that
+// was made stays behind, the part-written file included.
 template <class MakeBytes>
-bool write_new_file(const std::wstring& path, MakeBytes make_bytes) {
+bool write_new_file(const std::wstring& path, MakeBytes make_bytes, std::vector<std::wstring>& made) {
   if (any_file(path)) return true;
   const std::string bytes = make_bytes();
   DWORD error = ERROR_SUCCESS;
@@ -55,9 +62,11 @@ bool write_new_file(const std::wstring& path, MakeBytes make_bytes) {
     if (!f) {
       error = GetLastError();
       if (any_file(path)) return true;  // made meanwhile by someone else: theirs
+      remove_made(made);
       kit::stop_box(not_written_message(path, system_message(error)), kNotWrittenTitle);
       return false;
     }
+    made.push_back(path);
     size_t done = 0;
     while (done < bytes.size()) {
       DWORD put = 0;
@@ -71,9 +80,21 @@ bool write_new_file(const std::wstring& path, MakeBytes make_bytes) {
     }
     if (done == bytes.size()) return true;
   }
-  DeleteFileW(path.c_str());  // made by us a moment ago: no half file stays behind
+  remove_made(made);
   kit::stop_box(not_written_message(path, system_message(error)), kNotWrittenTitle);
   return false;
+}
+
+// A path a new file of the project cannot take (after a stop box): a folder
+// of that name, or, where no file may stay (the project file: the IDE would
+// open that one, not the new project), a hidden or system file.
+bool in_the_way(const std::wstring& path, bool file_may_stay) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return false;
+  const bool folder = (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!folder && (file_may_stay || !(a & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))) return false;
+  kit::stop_box(not_written_message(path, folder ? kFolderInTheWay : kHiddenFileInTheWay), kNotWrittenTitle);
+  return true;
 }
 
 LocalTime local_now() {
@@ -104,6 +125,9 @@ std::vector<std::wstring> SEARCHMAINPRG(const std::wstring& folder) {
 bool create_missing_project() {
   const std::wstring folder = *CHBPPATH;
   const std::wstring project = project_name_of(*CHBPFILE);
+  const std::wstring project_path = kit::join_path(folder, *CHBPFILE);
+  // No choice to offer when the project file cannot be written anyway.
+  if (in_the_way(project_path, false)) return false;
   std::vector<std::wstring> choices;
   for (const std::wstring& f : SEARCHMAINPRG(folder)) choices.push_back(choice_existing(project, f));
   if (!plain_file(kit::join_path(folder, L"Main.prg"))) choices.push_back(choice_new_main(project));
@@ -118,21 +142,34 @@ bool create_missing_project() {
   CFILEMAIN = main_file;
 
   const std::wstring form = form_name_of(main_file);
+  const std::wstring form_path = kit::join_path(folder, form + L".Fmg");
+  const std::wstring main_path = kit::join_path(folder, main_file);
+  const bool with_form = NOPTPRG == 1 && LFMG;
+  // Every path first, so that no part of the project is written in vain.
+  if ((with_form && in_the_way(form_path, true)) || in_the_way(main_path, true) || in_the_way(project_path, false))
+    return false;
+
   std::string main_text = form_designer_main_text(ENTRY.main_initial_text, form);
-  if (NOPTPRG == 1) {
-    // The date and time are taken right before the form file is written.
-    if (LFMG && !write_new_file(kit::join_path(folder, form + L".Fmg"),
-                                [] { return form_file_text(ENTRY.form_initial_text, local_now()); }))
-      return false;
-  } else if (plain_file(ENTRY.template_path)) {
+  if (NOPTPRG != 1 && plain_file(ENTRY.template_path))
     main_text = template_main_text(kit::read_file_or_empty(ENTRY.template_path), project, form);
-  }
-  if (!write_new_file(kit::join_path(folder, main_file), [&] { return main_text; })) return false;
-  return write_new_file(kit::join_path(folder, *CHBPFILE), [&] { return project_file_text(main_file); });
+  std::vector<std::wstring> made;
+  // The date and time are taken right before the form file is written.
+  if (with_form && !write_new_file(
+                       form_path, [] { return form_file_text(ENTRY.form_initial_text, local_now()); }, made))
+    return false;
+  if (!write_new_file(
+          main_path, [&] { return main_text; }, made))
+    return false;
+  return write_new_file(
+      project_path, [&] { return project_file_text(main_file); }, made);
 }
 
 void PROJECT_FLOW(const std::wstring& project_text) {
   const ProjectPlace place = split_project_text(project_text);
+  if (names_no_project(place.file)) {
+    kit::stop_box(no_name_message(project_text), kNoNameTitle);
+    return;
+  }
   CHBPFILE = place.file;
   // No folder in the text: the current folder, as Windows resolves the name.
   CHBPPATH = place.folder.empty() ? kit::folder_part(kit::full_path(place.file)) : place.folder;

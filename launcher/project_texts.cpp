@@ -9,6 +9,9 @@ namespace ostrivel {
 const wchar_t* const kNoFolderTitle = L"Aborted program execution";
 const wchar_t* const kNoIdeTitle = L"Interrupted program";
 const wchar_t* const kNotWrittenTitle = L"Project not created";
+const wchar_t* const kNoNameTitle = L"No project name";
+const wchar_t* const kFolderInTheWay = L"A folder of that name is in the way.";
+const wchar_t* const kHiddenFileInTheWay = L"A hidden or system file of that name is in the way.";
 
 namespace {
 
@@ -36,8 +39,17 @@ ProjectPlace split_project_text(const std::wstring& project_text) {
   return {kit::folder_part(project_text), kit::name_part(text)};
 }
 
+bool names_no_project(const std::wstring& project_file) {
+  std::wstring name = project_file;
+  // Windows stores ".hbp ." as ".hbp".
+  while (!name.empty() && (name.back() == L' ' || name.back() == L'.')) name.pop_back();
+  name = kit::trim(name);
+  return name.empty() || kit::upper(name) == L".HBP";
+}
+
 std::wstring main_name_from_project_file(const std::string& bytes) {
-  std::string text = kit::trim(bytes);
+  // As in every text handed to Windows, a NUL ends it.
+  std::string text = kit::trim(bytes.substr(0, bytes.find('\0')));
   std::string name;
   name.reserve(text.size());
   for (char c : text) {
@@ -134,6 +146,10 @@ std::wstring not_written_message(const std::wstring& path, const std::wstring& r
   std::wstring text = L"The file " + path + L" could not be written.";
   if (!reason.empty()) text += L"\r\n\r\n" + reason;
   return text + L"\r\n\r\nThe IDE is not started.";
+}
+
+std::wstring no_name_message(const std::wstring& project_text) {
+  return L"There is no project name in " + project_text;
 }
 
 std::wstring quoted_path(const std::wstring& folder, const std::wstring& name) {

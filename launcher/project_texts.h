@@ -17,8 +17,13 @@ struct ProjectPlace {
 };
 ProjectPlace split_project_text(const std::wstring& project_text);
 
-// The main program file's name from the project file's bytes: leading blank
-// lines and blanks skipped, CRs dropped, the text up to the first LF.
+// The project file's name holds no project name: it is empty, or the
+// extension alone (".hbp", also with blanks or dots that Windows drops).
+bool names_no_project(const std::wstring& project_file);
+
+// The main program file's name from the project file's bytes: the text ends
+// at its first NUL, leading blank lines and blanks skipped, CRs dropped, the
+// text up to the first LF.
 std::wstring main_name_from_project_file(const std::string& bytes);
 
 // How many of the four main-function texts the upper-cased program text
@@ -60,9 +65,14 @@ std::wstring choose_ide(const std::wstring& hmg_folder, double mode,
 extern const wchar_t* const kNoFolderTitle;
 extern const wchar_t* const kNoIdeTitle;
 extern const wchar_t* const kNotWrittenTitle;
+extern const wchar_t* const kNoNameTitle;
+// Reasons for a not-written file: its path is taken.
+extern const wchar_t* const kFolderInTheWay;
+extern const wchar_t* const kHiddenFileInTheWay;
 std::wstring no_folder_message(const std::wstring& executable_path);
 std::wstring no_ide_message(const std::wstring& ide);
 std::wstring not_written_message(const std::wstring& path, const std::wstring& reason);
+std::wstring no_name_message(const std::wstring& project_text);
 
 // The parameter of a shell start: the folder and name, quoted.
 std::wstring quoted_path(const std::wstring& folder, const std::wstring& name);

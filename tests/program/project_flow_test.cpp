@@ -7,12 +7,14 @@
 #include <regex>
 
 #include "driver/driver.h"
-#include "program/program_files.h"
 #include "kit/fs.h"
 #include "kit/text.h"
 #include "kit/win.h"
+#include "program/program_files.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 const std::wstring kRoot = L"C:\\pf";
 const std::string kBom = "\xEF\xBB\xBF";
@@ -56,6 +58,13 @@ std::string utf16_file(const std::wstring& text) {
     bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
   }
   return bytes;
+}
+
+std::vector<std::wstring> names_in(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  for (const auto& e : kit::list(folder + L"\\*")) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 struct Settings {
@@ -278,6 +287,7 @@ TEST_F(ProjectFlow, ProjectFileNamesTheMainProgram) {
       {"\r\n\r\nMain.prg\r\nother.prg\r\n", L"Main.prg"},
       {"  Main.prg  \r\n", L"Main.prg  "},
       {"", L""},
+      {"Ma\0in.prg\r\n"s, L"Ma"},  // the parameter keeps its closing quote
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -326,6 +336,24 @@ TEST_F(ProjectFlow, MissingFolderOrIdeStopsWithItsMessage) {
     driver::answer(*box, IDOK);
     ends_with_zero(p);
     nothing_started();
+  }
+}
+
+TEST_F(ProjectFlow, ATextWithoutANameStopsWithNothingWritten) {
+  settings({});
+  for (const std::wstring& text : {work_ + L"\\", work_ + L"\\.HBP"}) {
+    SCOPED_TRACE(kit::narrow(text));
+    auto p = run(L"\"" + text + L"\"");
+    auto box = driver::wait_message_box(p.pid());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, L"No project name");
+    EXPECT_EQ(box->text, L"There is no project name in " + text);
+    EXPECT_TRUE(box->system_modal);
+    EXPECT_FALSE(driver::find_window(p.pid(), L"OPTIONBOX"));
+    driver::answer(*box, IDOK);
+    ends_with_zero(p);
+    nothing_started();
+    EXPECT_TRUE(names_in(work_).empty());
   }
 }
 
@@ -411,13 +439,6 @@ void expect_form_file(const std::wstring& path, std::time_t before, std::time_t 
 std::string main_text(const std::string& form) {
   return kBom + "#include <hmg.ch>\r\n\r\nFunction Main\r\nLoad Window " + form + "\r\n" + form + ".Center\r\n" + form +
          ".Activate\r\nReturn Nil";
-}
-
-std::vector<std::wstring> names_in(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  for (const auto& e : kit::list(folder + L"\\*")) names.push_back(e.name);
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class ProjectCreation : public ProjectFlow {
@@ -585,36 +606,87 @@ TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
 
 TEST_F(ProjectCreation, HiddenFilesOfTheSameNameAreNeverReplaced) {
   settings({});
-  for (const wchar_t* name : {L"demo.prg", L"demo.Fmg", L"demo.hbp"}) {
+  for (const wchar_t* name : {L"demo.prg", L"demo.Fmg"}) {
     driver::write_bytes(work_ + L"\\" + name, "hidden " + kit::narrow(name));
     SetFileAttributesW((work_ + L"\\" + name).c_str(), FILE_ATTRIBUTE_HIDDEN);
   }
-  // The hidden project file counts as missing, so the box comes; nothing of the user's is touched.
+  // They stay as they are; the new project file names the hidden program.
   create();
-  for (const wchar_t* name : {L"demo.prg", L"demo.Fmg", L"demo.hbp"})
+  for (const wchar_t* name : {L"demo.prg", L"demo.Fmg"})
     EXPECT_EQ(driver::read_bytes(work_ + L"\\" + name), "hidden " + kit::narrow(name));
+  EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.hbp"), "demo.prg\r\n");
   started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\demo.prg");
 }
 
-TEST_F(ProjectCreation, AFailedWriteIsReportedAndNothingStarts) {
-  // A folder where the project file should be: the project cannot be written.
+TEST_F(ProjectCreation, APathInTheWayStopsItBeforeAnyWrite) {
   settings({});
-  make_folders(work_ + L"\\demo.hbp");
-  before_ = std::time(nullptr);
-  auto p = run(L"demo");
+  struct Case {
+    const wchar_t* name;
+    bool folder;     // else a hidden file
+    bool box_first;  // the option box comes: the path is known after the choice
+  };
+  const Case cases[] = {
+      {L"demo.hbp", true, false},
+      {L"demo.hbp", false, false},  // a hidden project would be opened in place of the new one
+      {L"demo.prg", true, true},
+      {L"demo.Fmg", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(kit::narrow(c.name) + (c.folder ? " folder" : " hidden"));
+    const std::wstring path = work_ + L"\\" + c.name;
+    if (c.folder) {
+      make_folders(path);
+    } else {
+      driver::write_bytes(path, "old.prg\r\n");
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    }
+    auto p = run(L"demo");
+    if (c.box_first) {
+      HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
+      ASSERT_TRUE(box);
+      driver::click(driver::control(box, L"OK"));
+    }
+    auto message = driver::wait_message_box(p.pid());
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(driver::find_window(p.pid(), L"OPTIONBOX"));
+    EXPECT_EQ(message->title, L"Project not created");
+    EXPECT_EQ(message->text, L"The file " + path + L" could not be written.\r\n\r\n" +
+                                 (c.folder ? L"A folder of that name is in the way."
+                                           : L"A hidden or system file of that name is in the way.") +
+                                 L"\r\n\r\nThe IDE is not started.");
+    driver::answer(*message, IDOK);
+    ends_with_zero(p);
+    nothing_started();
+    EXPECT_EQ(names_in(work_), std::vector<std::wstring>{c.name});
+    if (!c.folder) {
+      EXPECT_EQ(driver::read_bytes(path), "old.prg\r\n");
+    }
+    remove_tree(work_);
+    make_folders(work_);
+  }
+}
+
+TEST_F(ProjectCreation, AFailedWriteIsReportedAndNothingStarts) {
+  // A name Windows refuses for the project file: the form and main files are
+  // written first and taken back again.
+  settings({});
+  auto p = run(L"de*mo");
   HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
   ASSERT_TRUE(box);
+  HWND new_main = driver::control(box, L"Radio_1", 1);
+  ASSERT_EQ(driver::text(new_main), L"Create new project \"de*mo\" with new -> Main.prg");
+  driver::click(new_main);
+  ASSERT_TRUE(driver::wait_until([&] { return driver::is_checked(new_main); }));
   driver::click(driver::control(box, L"OK"));
   auto message = driver::wait_message_box(p.pid());
   ASSERT_TRUE(message);
   EXPECT_EQ(message->title, L"Project not created");
-  EXPECT_EQ(message->text.rfind(L"The file " + work_ + L"\\demo.hbp could not be written.", 0), 0u)
+  EXPECT_EQ(message->text.rfind(L"The file " + work_ + L"\\de*mo.hbp could not be written.", 0), 0u)
       << kit::narrow(message->text);
+  EXPECT_TRUE(names_in(work_).empty());  // already while the box is up
   driver::answer(*message, IDOK);
   ends_with_zero(p);
   nothing_started();
-  // What was written before stays; the next run offers it.
-  EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.prg"), main_text("demo"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "launcher/optionbox_layout.h"
 
 using namespace ostrivel;
+using namespace std::string_literals;
 
 TEST(ProjectTexts, ProjectTextBecomesFolderAndFile) {
   struct Case {
@@ -32,6 +33,29 @@ TEST(ProjectTexts, ProjectTextBecomesFolderAndFile) {
   }
 }
 
+TEST(ProjectTexts, ATextWithoutANameNamesNoProject) {
+  struct Case {
+    const wchar_t* text;
+    bool no_project;
+  };
+  const Case cases[] = {
+      {L"C:\\Work\\", true},  // a folder: ".hbp" alone is appended
+      {L".hbp", true},
+      {L"C:\\Work\\.HBP", true},
+      {L"C:", true},
+      {L"C:\\Old.hbp files\\", true},  // nothing appended, an empty name
+      {L"C:\\Work\\ ", true},
+      {L"C:\\Work\\.hbp .", true},  // Windows would store ".hbp"
+      {L"C:\\Work", false},
+      {L"demo", false},
+      {L"C:\\Old.hbp files\\demo", false},
+      {L".hbp.hbp", false},  // the project ".hbp"
+      {L"x.hbp", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(names_no_project(split_project_text(c.text).file), c.no_project) << kit::narrow(c.text);
+}
+
 TEST(ProjectTexts, ProjectFileGivesItsFirstLine) {
   struct Case {
     std::string bytes;
@@ -48,6 +72,11 @@ TEST(ProjectTexts, ProjectFileGivesItsFirstLine) {
       {"A\rB\nC", L"AB"},                               // every CR is dropped
       {"\xEF\xBB\xBFMain.prg\r\n", L"\uFEFFMain.prg"},  // no byte-order mark is recognised
       {"d\xC3\xA9mo.prg\r\n", L"d\u00E9mo.prg"},
+      // A NUL ends the text, wherever it stands.
+      {"Ma\0in.prg\r\n"s, L"Ma"},
+      {"\r\n\0Main.prg\r\n"s, L""},
+      {"Main.prg  \0\r\n"s, L"Main.prg"},
+      {"Main.prg  \r\n\0x.prg"s, L"Main.prg  "},
   };
   for (const auto& c : cases) EXPECT_EQ(main_name_from_project_file(c.bytes), c.name) << c.bytes;
 }
