@@ -39,15 +39,10 @@ void WHICHDRIVE() {
     return;
   }
   const auto mask = static_cast<unsigned>(GETLOGICALDRIVES());
-  const std::vector<std::wstring> previous = call->ASELECTEDDRV;
   call->ADRIVES.clear();
-  call->ASELECTEDDRV.clear();
-  for (int k = 0; k < 26; ++k) {  // letters A to Z
-    if (!(mask & (1u << k))) continue;
-    const std::wstring drive{static_cast<wchar_t>(L'A' + k), L':'};
-    call->ADRIVES.push_back(drive);
-    if (std::find(previous.begin(), previous.end(), drive) != previous.end()) call->ASELECTEDDRV.push_back(drive);
-  }
+  for (int k = 0; k < 26; ++k)  // letters A to Z
+    if (mask & (1u << k)) call->ADRIVES.push_back({static_cast<wchar_t>(L'A' + k), L':'});
+  call->ASELECTEDDRV = drives_still_selected(call->ADRIVES, call->ASELECTEDDRV);
   const int n = static_cast<int>(call->ADRIVES.size());
   const DrivesLayout layout = drives_layout(n);
 

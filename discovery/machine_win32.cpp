@@ -82,26 +82,24 @@ class WindowsMachine final : public DiscoveryMachine {
 }  // namespace
 
 std::optional<std::wstring> registry_value_text(unsigned long type, const std::string& data) {
+  // A text ends at its first NUL, as Windows reads it everywhere else: a
+  // NUL inside would let a folder pass its test and then cut every path
+  // made from it. A list of texts (REG_MULTI_SZ) thus gives its first one.
   switch (type) {
     case REG_SZ:
     case REG_EXPAND_SZ:
     case REG_MULTI_SZ: {
       std::wstring text(data.size() / sizeof(wchar_t), L'\0');
       if (!text.empty()) memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
-      // The terminating NUL (a list of texts ends in two).
-      if (!text.empty() && text.back() == L'\0') text.pop_back();
-      if (type == REG_MULTI_SZ && !text.empty() && text.back() == L'\0') text.pop_back();
+      text.resize(std::min(text.size(), text.find(L'\0')));
       return text;
     }
     case REG_DWORD:
     case REG_DWORD_BIG_ENDIAN:
     case REG_QWORD:
       return std::nullopt;
-    default: {
-      std::string bytes = data;
-      if (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
-      return kit::widen(bytes);
-    }
+    default:
+      return kit::widen(data.substr(0, data.find('\0')));
   }
 }
 

@@ -9,9 +9,9 @@ namespace ostrivel {
 // build asks for it with KEY_WOW64_32KEY).
 DiscoveryMachine& windows_machine();
 
-// A registry value's data as the table builder takes it: texts without their
-// terminating NUL and unexpanded; numbers count as missing; any other type
-// gives its bytes, less one trailing NUL byte, as text.
+// A registry value's data as the table builder takes it: texts up to their
+// first NUL (a list of texts: its first), unexpanded; numbers count as
+// missing; any other type gives its bytes up to the first NUL byte as text.
 std::optional<std::wstring> registry_value_text(unsigned long type, const std::string& data);
 
 }  // namespace ostrivel

@@ -4,6 +4,18 @@
 
 namespace ostrivel {
 
+std::vector<std::wstring> drives_still_selected(const std::vector<std::wstring>& present,
+                                                const std::vector<std::wstring>& selection) {
+  std::vector<std::wstring> kept;
+  for (const std::wstring& drive : present)
+    for (const std::wstring& chosen : selection)
+      if (kit::equal_ignoring_case(drive, chosen)) {
+        kept.push_back(drive);
+        break;
+      }
+  return kept;
+}
+
 std::wstring centred_in(const std::wstring& text, int n) {
   const int len = static_cast<int>(text.size());
   if (len >= n) return text;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace ostrivel {
 
@@ -35,6 +36,10 @@ struct DrivesLayout {
   int button_row = 0;
 };
 DrivesLayout drives_layout(int drives);
+// The present drives ("C:" form) that the selection holds, in their order.
+// Letter case does not count: the executable's drive may be "c:".
+std::vector<std::wstring> drives_still_selected(const std::vector<std::wstring>& present,
+                                                const std::vector<std::wstring>& selection);
 // "Check_01", "Check_02", ...
 std::wstring check_name(int k);
 

@@ -14,38 +14,39 @@ namespace ostrivel {
 
 namespace {
 
-// The opening step of the reader and of the writer: create the file as an
-// empty UTF-16LE text (its BOM alone) when no plain file stands there, else
-// prove that it can be opened. On failure the error box, and false.
+// The opening step of the reader and of the writer. Only where nothing
+// stands at all is the file created: an empty UTF-16LE text, its BOM alone,
+// made with CREATE_NEW so that nothing that appeared meanwhile is replaced.
+// Anything already there is never created anew: a file, hidden or not, is
+// written into by the profile functions once it is shown to open, and a
+// folder is an error. On failure the error box, and false.
 bool open_ini() {
   DWORD error = 0;
-  if (!kit::file_exists(CINIFILE)) {
-    DWORD create_error = 0;
+  if (GetFileAttributesW(CINIFILE.c_str()) == INVALID_FILE_ATTRIBUTES) {
     {
       kit::UniqueHandle f(
-          CreateFileW(CINIFILE.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+          CreateFileW(CINIFILE.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (f) {
         static const char bom[2] = {'\xFF', '\xFE'};
         DWORD put = 0;
         WriteFile(f.get(), bom, 2, &put, nullptr);
-      } else {
-        create_error = GetLastError();
       }
     }
     if (kit::file_exists(CINIFILE)) return true;
-    // Nothing there at all: the missing file is the error (2, as Windows
-    // says it); something else in the way: what stopped the creation.
-    if (GetFileAttributesW(CINIFILE.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      error = GetLastError();
+    // Still nothing there: the missing file is the error (2, as Windows
+    // says it). Something that appeared meanwhile is taken as it stands.
+    if (GetFileAttributesW(CINIFILE.c_str()) == INVALID_FILE_ATTRIBUTES) error = GetLastError();
+  }
+  if (error == 0) {
+    if (kit::folder_exists(CINIFILE)) {
+      error = ERROR_ACCESS_DENIED;  // what Windows says to a file opened there
     } else {
-      error = create_error != 0 ? create_error : ERROR_ACCESS_DENIED;
+      constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+      kit::UniqueHandle f(CreateFileW(CINIFILE.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (f) return true;
+      error = GetLastError();
     }
-  } else {
-    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    kit::UniqueHandle f(
-        CreateFileW(CINIFILE.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (f) return true;
-    error = GetLastError();
   }
   kit::info_box(ini_error_text(error));
   return false;

@@ -51,7 +51,8 @@ void PRG_TEMPLATE(bool remove) {
     } else {
       kit::InputBoxDef box;
       box.title = texts::kTemplateBoxTitle;
-      box.text = kit::widen(*old);
+      // What the box can show: an answer equal to it changed nothing.
+      box.text = template_box_text(*old);
       box.width = 600;
       box.owner = prefer();
       const std::optional<std::wstring> answer = kit::input_box(box);

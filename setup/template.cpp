@@ -26,6 +26,10 @@ std::string default_template_text(bool utf8) {
   return text;
 }
 
+std::wstring template_box_text(const std::string& bytes) {
+  return kit::widen(bytes.substr(0, bytes.find('\0')));
+}
+
 std::string edited_template_text(const std::string& old_bytes, const std::wstring& shown,
                                  const std::optional<std::wstring>& answer) {
   if (!answer || kit::is_blank(*answer) || *answer == shown) return old_bytes;

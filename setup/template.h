@@ -14,6 +14,10 @@ std::wstring template_path(const std::wstring& executable);
 // CR LF, no line break after the last (262 bytes with the BOM).
 std::string default_template_text(bool utf8);
 
+// The text the edit box shows for the template's bytes: up to the first
+// NUL, since an edit field shows nothing after it.
+std::wstring template_box_text(const std::string& bytes);
+
 // What is written back after editing: the old bytes when the box was
 // cancelled (nullopt), when the answer is empty or only blanks, tabs, CR
 // and LF, or when the answer is the text the box was given (so that bytes

@@ -321,6 +321,59 @@ TEST_F(SetupProgramRuns, SpecificIdeWithoutAFolderIsRefusedAndSavesNothing) {
   EXPECT_EQ(driver::read_bytes(ini()), before);
 }
 
+// A hidden or system Ostrivel.ini does not count as one at start, yet it is
+// the user's: Confirm writes the settings into it and keeps all it held.
+TEST_F(SetupProgramRuns, AnIniThatDoesNotCountIsWrittenIntoNotReplaced) {
+  for (const DWORD attribute : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+    SCOPED_TRACE(attribute);
+    SetFileAttributesW(ini().c_str(), FILE_ATTRIBUTE_NORMAL);
+    driver::write_bytes(ini(), utf16_file(L"[Mine]\r\nnote=keep me\r\n"));
+    ASSERT_TRUE(SetFileAttributesW(ini().c_str(), attribute));
+    auto p = run();
+    HWND w = setup_window(p);
+    ASSERT_TRUE(w);
+    driver::click(driver::control(w, L"Button_1"));
+    ends_with(p, 0);
+    EXPECT_FALSE(driver::find_message_box(p.pid()));
+    const std::string bytes = driver::read_bytes(ini());
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    wchar_t note[64] = {};
+    GetPrivateProfileStringW(L"Mine", L"note", L"(missing)", note, 64, ini().c_str());
+    EXPECT_EQ(std::wstring(note), L"keep me");
+    EXPECT_EQ(ini_values(), (std::vector<std::wstring>{L"IDE_Option=2", L"IDE_HMG_Version=", L"Compile_Mode=2",
+                                                       L"Set_for_HBP=F", L"Set_In_Path=F", L"Prg_Style=1",
+                                                       L"Create_Fmg=T"}));
+    EXPECT_EQ(GetFileAttributesW(ini().c_str()) & attribute, attribute);
+  }
+  SetFileAttributesW(ini().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A template with a NUL shows only what comes before it; Ok on that,
+// unchanged, must not cut the file there.
+TEST_F(SetupProgramRuns, AnUnchangedEditKeepsTheTemplateWhole) {
+  write_ini(L"2", L"", L"2");
+  const std::wstring tmpl = folder_ + L"\\Template.prg";
+  const std::string bytes("* Main <HbpFile>\r\n\0rest of it\r\n", 31);
+  driver::write_bytes(tmpl, bytes);
+  auto p = run();
+  HWND w = setup_window(p);
+  ASSERT_TRUE(w);
+  driver::click(driver::control(w, L"Button_3"));
+  HWND prefer = driver::wait_window(p.pid(), L"Prefer");
+  ASSERT_TRUE(prefer) << "no preferences window";
+  driver::click(driver::control(prefer, L"Button_2"));
+  HWND box = driver::wait_window(p.pid(), L"InputBox");
+  ASSERT_TRUE(box) << "no input box";
+  EXPECT_EQ(driver::text(driver::control(box, L"Edit_1")), L"* Main <HbpFile>\r\n");
+  driver::click(driver::control(box, L"Button_1"));
+  ASSERT_TRUE(driver::wait_gone(p.pid(), L"InputBox"));
+  driver::click(driver::control(prefer, L"Button_5"));
+  ASSERT_TRUE(driver::wait_gone(p.pid(), L"Prefer"));
+  driver::click(driver::control(w, L"Button_2"));
+  ends_with(p, 0);
+  EXPECT_EQ(driver::read_bytes(tmpl), bytes);
+}
+
 TEST_F(SetupProgramRuns, TheElevatedCopyQuitsWithoutSaving) {
   write_ini(L"1", L"C:\\HMG.3.4.4");
   const std::string before = driver::read_bytes(ini());

@@ -109,6 +109,24 @@ TEST(DiscoveryText, CentringAndGeometry) {
   EXPECT_EQ(check_name(12), L"Check_12");
 }
 
+// The drive window ticks the present drives the selection holds, whatever
+// the letter case of the executable's drive.
+TEST(DiscoveryText, DrivesStillSelected) {
+  using Drives = std::vector<std::wstring>;
+  struct Case {
+    Drives present, selection, ticked;
+  };
+  const Case cases[] = {
+      {{L"C:", L"D:"}, {L"C:"}, {L"C:"}},
+      {{L"C:", L"D:"}, {L"c:"}, {L"C:"}},
+      {{L"C:", L"D:"}, {L"d:", L"C:"}, {L"C:", L"D:"}},  // in the order of the drives
+      {{L"C:", L"D:"}, {L"E:"}, {}},                     // gone meanwhile
+      {{L"C:"}, {}, {}},
+      {{L"C:"}, {L"\\\\"}, {}},  // started from a share: no drive
+  };
+  for (const Case& c : cases) EXPECT_EQ(drives_still_selected(c.present, c.selection), c.ticked);
+}
+
 TEST(DiscoveryText, Xpadc) {
   // 10 bytes, 100 pixels wide; 4-pixel blanks up to 180 pixels: 30 in all,
   // the trimmed text is 8, so 11 before and 11 after.

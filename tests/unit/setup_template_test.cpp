@@ -61,6 +61,17 @@ TEST(SetupTemplate, UnchangedEditKeepsBytesThatAreNotUtf8) {
   EXPECT_EQ(edited_template_text(ansi, shown, shown), ansi);
 }
 
+// The box shows a template up to its first NUL; Ok on that text unchanged
+// keeps every byte, the hidden rest included.
+TEST(SetupTemplate, UnchangedEditKeepsWhatTheBoxCouldNotShow) {
+  const std::string old("* Main\r\n\0tail", 13);
+  const std::wstring shown = template_box_text(old);
+  EXPECT_EQ(shown, L"* Main\r\n");
+  EXPECT_EQ(edited_template_text(old, shown, shown), old);
+  EXPECT_EQ(edited_template_text(old, shown, std::wstring(L"* New")), "* New");
+  EXPECT_EQ(template_box_text("\xEF\xBB\xBF* Caf\xC3\xA9"), L"\xFEFF* Caf\x00E9");
+}
+
 TEST(SetupTemplate, BesideTheExecutable) {
   EXPECT_EQ(template_path(L"C:\\My Tools\\Ostrivel.exe"), L"C:\\My Tools\\Template.prg");
 }

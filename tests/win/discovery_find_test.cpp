@@ -175,19 +175,44 @@ TEST_F(DiscoveryFind, EqualVersionsKeepTheNewestInstallation) {
   EXPECT_EQ(ostrivel::GETHMGVERSIONS(2, 6), L"C:\\HMGE\\NEW");
 }
 
+// A folder stored with a NUL inside: the text before it is the folder, and
+// the IDE path made from it is whole.
+TEST_F(DiscoveryFind, AFolderValueEndsAtItsFirstNul) {
+  plain_folder(L"C:\\hmgn");
+  entry(L"!n", {{L"HelpLink", REG_SZ, L"hmgforum"},
+                {L"DisplayName", REG_SZ, L"HMG 3.4.4"},
+                {L"InstallLocation", REG_SZ, std::wstring(L"C:\\hmgn\0junk", 12)}});
+  EXPECT_EQ(ostrivel::GETHMGVERSIONS(2, 6), L"C:\\HMGN");
+}
+
 TEST(DiscoveryRegistry, ValueForms) {
   using ostrivel::registry_value_text;
-  auto bytes = [](const std::wstring& w, bool nul) {
-    std::string s(reinterpret_cast<const char*>(w.c_str()), (w.size() + (nul ? 1 : 0)) * sizeof(wchar_t));
-    return s;
+  auto text = [](const std::wstring& w) {
+    return std::string(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(wchar_t));
   };
-  EXPECT_EQ(registry_value_text(REG_SZ, bytes(L"C:\\HMG", true)), L"C:\\HMG");
-  EXPECT_EQ(registry_value_text(REG_SZ, bytes(L"C:\\HMG", false)), L"C:\\HMG");
-  EXPECT_EQ(registry_value_text(REG_EXPAND_SZ, bytes(L"%SystemDrive%\\HMG", true)), L"%SystemDrive%\\HMG");
-  EXPECT_EQ(registry_value_text(REG_MULTI_SZ, bytes(std::wstring(L"a\0b\0", 4), true)), std::wstring(L"a\0b", 3));
-  EXPECT_EQ(registry_value_text(REG_DWORD, std::string(4, '\1')), std::nullopt);
-  EXPECT_EQ(registry_value_text(REG_QWORD, std::string(8, '\1')), std::nullopt);
-  EXPECT_EQ(registry_value_text(REG_BINARY, std::string("hmgforum\0", 9)), L"hmgforum");
+  const std::wstring nul(1, L'\0');
+  struct Case {
+    unsigned long type;
+    std::string data;
+    std::optional<std::wstring> value;
+  };
+  const Case cases[] = {
+      {REG_SZ, text(L"C:\\HMG" + nul), L"C:\\HMG"},
+      {REG_SZ, text(L"C:\\HMG"), L"C:\\HMG"},  // stored without its NUL
+      {REG_SZ, text(L"C:\\HMG" + nul + L"junk" + nul), L"C:\\HMG"},
+      {REG_SZ, text(L"C:\\HMG") + "\1", L"C:\\HMG"},  // an odd byte at the end
+      {REG_SZ, "", L""},
+      {REG_EXPAND_SZ, text(L"%SystemDrive%\\HMG" + nul), L"%SystemDrive%\\HMG"},
+      {REG_EXPAND_SZ, text(L"C:\\HMG" + nul + L"junk"), L"C:\\HMG"},
+      {REG_MULTI_SZ, text(L"C:\\HMG" + nul + L"C:\\Other" + nul + nul), L"C:\\HMG"},
+      {REG_MULTI_SZ, text(nul), L""},
+      {REG_DWORD, std::string(4, '\1'), std::nullopt},
+      {REG_QWORD, std::string(8, '\1'), std::nullopt},
+      {REG_BINARY, std::string("hmgforum\0", 9), L"hmgforum"},
+      {REG_BINARY, std::string("C:\\HMG\0junk", 11), L"C:\\HMG"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(registry_value_text(c.type, c.data), c.value) << c.type << " " << c.data.size() << " bytes";
 }
 
 }  // namespace
