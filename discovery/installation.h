@@ -47,6 +47,9 @@ class DiscoveryMachine {
   // At most max_bytes of the file from its start; nullopt when it cannot be
   // read, or, with whole set, when it is longer than max_bytes.
   virtual std::optional<std::string> read(const std::wstring& path, std::size_t max_bytes, bool whole) = 0;
+  // Nothing of that name is there, or a folder on its way is not; a path
+  // that cannot be examined is not missing.
+  virtual bool missing(const std::wstring& path) = 0;
   // Last-write date in local time as YYYYMMDD.
   virtual std::optional<std::uint32_t> last_write_date(const std::wstring& path) = 0;
 };
@@ -93,7 +96,8 @@ std::wstring date_display(const std::wstring& date);
 std::wstring digits_and_dots(const std::wstring& text);
 
 // The folder's version text from its INCLUDE\HMG.CH, as the kit's version
-// reader gives it ("HMG 3.4.4" for 344); empty when nothing can be read.
+// reader gives it ("HMG 3.4.4" for 344); empty when nothing can be read,
+// and quickly whatever the header holds.
 std::wstring HMG_GETCOMPILEVERSIONRAW(DiscoveryMachine& machine, const std::wstring& folder);
 
 }  // namespace ostrivel

@@ -76,6 +76,12 @@ class WindowsMachine final : public DiscoveryMachine {
     return bytes;
   }
 
+  bool missing(const std::wstring& path) override {
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+
   std::optional<std::uint32_t> last_write_date(const std::wstring& path) override { return kit::last_write_date(path); }
 };
 

@@ -4,12 +4,11 @@
 // a D: drive of its own; it writes the entries and folders it measures.
 //
 //   bench_discovery.exe [DRIVE]   prints one line per size to bench_discovery.txt
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "discovery/installation.h"
 #include "discovery/machine_win32.h"
 #include "kit/fs.h"
@@ -79,18 +78,6 @@ size_t bare(const std::wstring& drive) {
   return n;
 }
 
-template <class F>
-double best_ms(F&& f, int runs = 5) {
-  double best = 1e30;
-  for (int r = 0; r < runs; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR args, int) {
@@ -103,8 +90,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR args, int) {
     entries = 1250 * scale;
     folders = 500 * scale;
     size_t rows = 0;
-    const double find = best_ms([&] { rows = ostrivel::HMG_FIND(ostrivel::windows_machine(), {drive}).size(); });
-    const double plain = best_ms([&] { bare(drive); });
+    const double find = bench::best_ms([&] { rows = ostrivel::HMG_FIND(ostrivel::windows_machine(), {drive}).size(); });
+    const double plain = bench::best_ms([&] { bare(drive); });
     char line[160];
     std::snprintf(line, sizeof line, "%d %d %zu %.1f %.1f %.2f\n", entries, folders, rows, find, plain, find / plain);
     out += line;

@@ -157,6 +157,7 @@ class MemoryMachine : public DiscoveryMachine {
     if (it == files.end() || (whole && it->second.size() > max)) return std::nullopt;
     return it->second.substr(0, max);
   }
+  bool missing(const std::wstring& p) override { return files.count(p) == 0; }
   std::optional<std::uint32_t> last_write_date(const std::wstring&) override { return std::nullopt; }
 };
 
@@ -185,10 +186,24 @@ TEST(DiscoveryHmgCh, VersionFromHeaders) {
        L"HMG 3.4.8"},
       {"undefined", {{inc + L"HMG.CH", "#define OTHER 344\n"}}, L""},
       {"undefined again", {{inc + L"HMG.CH", "#define _HMG_VERSION_NUMBER_ 344\n#undef _HMG_VERSION_NUMBER_\n"}}, L""},
-      {"a missing include", {{inc + L"HMG.CH", "#include \"gone.ch\"\n#define _HMG_VERSION_NUMBER_ 344\n"}}, L""},
-      {"an include outside the folder",
+      {"a missing include",
+       {{inc + L"HMG.CH", "#include \"gone.ch\"\n#define _HMG_VERSION_NUMBER_ 344\n"}},
+       L"HMG 3.4.4"},
+      {"missing ones in a subfolder and in angle brackets",
+       {{inc + L"HMG.CH", "#include \"hb\\gone.ch\"\n#include <hbclass.ch>\n#define _HMG_VERSION_NUMBER_ 344\n"}},
+       L"HMG 3.4.4"},
+      {"an include too long to read",
+       {{inc + L"HMG.CH", "#include \"big.ch\"\n#define _HMG_VERSION_NUMBER_ 344\n"},
+        {inc + L"big.ch", std::string((1 << 20) + 1, ' ')}},
+       L""},
+      {"an include outside the folder is not read",
        {{inc + L"HMG.CH", "#include \"..\\x.ch\"\n"}, {L"C:\\HMG\\x.ch", "#define _HMG_VERSION_NUMBER_ 344\n"}},
        L""},
+      {"includes outside the folder are skipped",
+       {{inc + L"HMG.CH", "#include \"..\\x.ch\"\n#include \"C:\\x.ch\"\n#define _HMG_VERSION_NUMBER_ 344\n"},
+        {L"C:\\HMG\\x.ch", "#error outside\n"},
+        {L"C:\\x.ch", "#error outside\n"}},
+       L"HMG 3.4.4"},
       {"an include cycle",
        {{inc + L"HMG.CH", "#define _HMG_VERSION_NUMBER_ 344\n#include \"a.ch\"\n"},
         {inc + L"a.ch", "#include \"HMG.CH\"\n"}},
@@ -234,6 +249,43 @@ TEST(DiscoveryHmgCh, RunawayHeadersEndQuickly) {
     MemoryMachine m;
     m.files[inc + L"HMG.CH"] = "#define _HMG_VERSION_NUMBER_ 344\n" + std::string(3 << 20, ' ');
     EXPECT_EQ(HMG_GETCOMPILEVERSIONRAW(m, L"C:\\HMG"), L"");
+  }
+}
+
+std::string repeated(const std::string& unit, int times) {
+  std::string s;
+  s.reserve(unit.size() * times);
+  while (times-- > 0) s += unit;
+  return s;
+}
+
+// Headers that once took seconds each (tools/bench-discovery.sh measures
+// them): read in full they still give their version; one that keeps
+// expanding a long name anew runs out of work and gives none.
+TEST(DiscoveryHmgCh, HostileShapesGiveADefiniteResult) {
+  const std::string version = "#define _HMG_VERSION_NUMBER_ 344\n";
+  const std::string branches = "\n#define _HMG_VERSION_NUMBER_ 111\n#else\n" + version + "#endif\n";
+  const std::string anew = "#define B\n#if A\n#endif\n";
+  const std::string long_name = "#define A " + repeated("x ", 5000) + "\n";
+  const struct {
+    const char* what;
+    std::string header;
+    const wchar_t* version;
+  } cases[] = {
+      {"a long name in a long condition",
+       "#define A " + repeated("x ", 30000) + "\n#if A" + repeated("||A", 13300) + "||1\n" + version + "#endif\n",
+       L"HMG 3.4.4"},
+      {"a long run of &&", "#if 1" + repeated("&&", 500000) + branches, L"HMG 3.4.4"},
+      {"a long run of comparisons", "#define a 1\n#if a" + repeated("<a", 500000) + "\n" + version + "#endif\n",
+       L"HMG 3.4.4"},
+      {"a long run of continued lines", "#define _HMG_VERSION_NUMBER_ 344;\n" + repeated(";\n", 500000), L"HMG 3.4.4"},
+      {"a long name expanded anew a few times", long_name + repeated(anew, 100) + version, L"HMG 3.4.4"},
+      {"a long name expanded anew all along", long_name + repeated(anew, 40000) + version, L""},
+  };
+  for (const auto& c : cases) {
+    MemoryMachine m;
+    m.files[L"C:\\HMG\\INCLUDE\\HMG.CH"] = c.header;
+    EXPECT_EQ(HMG_GETCOMPILEVERSIONRAW(m, L"C:\\HMG"), c.version) << c.what;
   }
 }
 

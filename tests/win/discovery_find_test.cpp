@@ -107,7 +107,8 @@ TEST_F(DiscoveryFind, CopiesOnDisk) {
   folder({L"C:\\HMG_hidden", "HMG 3.0.47", {}, {}, {}, 20190101, true, false, true, true, 20240103000000});
   folder({L"C:\\HMG_ch",
           {},
-          "#include \"hmg_ver.ch\"\r\n",
+          // Harbour's headers are not in INCLUDE: skipped.
+          "#include \"hbclass.ch\"\r\n#include \"hb\\hbsetup.ch\"\r\n#include \"hmg_ver.ch\"\r\n",
           {{L"hmg_ver.ch", "#define _HMG_VERSION_NUMBER_ 346\r\n"}},
           "UNICODE",
           20190601,
