@@ -26,9 +26,7 @@ BatchPlaces places() {
 
 // Wine's script host opens a script without sharing it, so there it cannot
 // run a held file; Wine has no elevation to protect either.
-bool on_wine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
+bool on_wine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 // Writes the script beside the executable, runs it elevated and waits.
 bool run_elevated(const wchar_t* name, const HelperScript& helper, const std::wstring& host) {

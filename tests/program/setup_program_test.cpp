@@ -34,12 +34,18 @@ class SetupProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     // Blanks in the path: the scripts must quote it.
-    folder_ = kRoot + L"\\" + kit::widen(::testing::UnitTest::GetInstance()->current_test_info()->name()) + L" app";
+    place_executable(kRoot + L"\\" + kit::widen(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                     L" app");
+  }
+  void TearDown() override { remove_tree(folder_); }
+
+  // Ostrivel.exe, copied into a clean folder of that name.
+  void place_executable(const std::wstring& folder) {
+    folder_ = folder;
     remove_tree(folder_);
     exe_ = folder_ + L"\\Ostrivel.exe";
     copy_file(driver::exe_folder() + L"\\Ostrivel.exe", exe_);
   }
-  void TearDown() override { remove_tree(folder_); }
 
   std::wstring ini() const { return folder_ + L"\\Ostrivel.ini"; }
 
@@ -151,6 +157,12 @@ class SetupProgramScripts : public SetupProgram {
     RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Harbour_Project");
     SetupProgram::TearDown();
   }
+  // OK on the failed-step box; the setup window stays.
+  static void close_failure_box(driver::Process& p, const driver::MessageBoxInfo& box) {
+    driver::answer(box, IDOK);
+    ASSERT_TRUE(driver::wait_until([&] { return !driver::find_message_box(p.pid()); }));
+    EXPECT_TRUE(p.running()) << "the window stays after a failure";
+  }
   static void clear_system_batch() {
     const std::wstring batch = system_batch();
     SetFileAttributesW(batch.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -206,9 +218,7 @@ TEST_F(SetupProgramScripts, AFailedStepKeepsTheWindowAndTheNextConfirmRetries) {
   // The settings are saved whatever the steps gave.
   EXPECT_EQ(ini_value(L"Set_In_Path"), L"T");
   no_script_left();
-  driver::answer(*box, IDOK);
-  ASSERT_TRUE(driver::wait_until([&] { return !driver::find_message_box(p.pid()); }));
-  EXPECT_TRUE(p.running()) << "the window stays after a failure";
+  close_failure_box(p, *box);
   EXPECT_TRUE(driver::is_visible(w));
   EXPECT_TRUE(driver::is_checked(driver::control(w, L"Check_2")));
 
@@ -224,10 +234,7 @@ TEST_F(SetupProgramScripts, AFailedStepKeepsTheWindowAndTheNextConfirmRetries) {
 // its failure is shown.
 TEST_F(SetupProgramScripts, ANonAsciiFolderKeepsEveryLetterOrReportsTheFailure) {
   remove_tree(folder_);
-  folder_ = kRoot + L"\\Programa\x00E7\x00E3o \x0416";
-  remove_tree(folder_);
-  exe_ = folder_ + L"\\Ostrivel.exe";
-  copy_file(driver::exe_folder() + L"\\Ostrivel.exe", exe_);
+  place_executable(kRoot + L"\\Programa\x00E7\x00E3o \x0416");
   write_ini(L"2", L"");
   bool batch_failed = false;
   {
@@ -283,9 +290,7 @@ TEST_F(SetupProgramScripts, ABatchFileThatStaysIsAFailure) {
   const auto box = driver::wait_message_box(p.pid(), 30000);
   ASSERT_TRUE(box) << "the batch file stayed, yet nothing said so";
   EXPECT_EQ(box->title, L"Execution of change without success");
-  driver::answer(*box, IDOK);
-  ASSERT_TRUE(driver::wait_until([&] { return !driver::find_message_box(p.pid()); }));
-  EXPECT_TRUE(p.running()) << "the window stays after a failure";
+  close_failure_box(p, *box);
   driver::click(driver::control(w, L"Button_2"));
   ends_with(p, 0);
   EXPECT_EQ(driver::read_bytes(system_batch()), batch_text);
