@@ -1,8 +1,12 @@
-# Tests of the Windows build, run under Wine. One session (Xvfb and a booted
-# prefix) serves the whole run; each group below gets a fresh copy of the
-# prefix, so that groups can run in parallel and start clean.
+# Tests of the two Windows builds, run under Wine. One session (Xvfb and a
+# booted 64-bit prefix with Wine's 32-bit part) serves the whole run; each
+# group below gets a fresh copy of the prefix, so that groups can run in
+# parallel and start clean.
+#
+# Every group runs twice: wine.NAME with the 64-bit build, wine32.NAME with
+# the 32-bit one, the program users get, which the prefix runs as 64-bit
+# Windows does (syswow64 behind its System32, Sysnative, Wow6432Node).
 set(_session ${CMAKE_BINARY_DIR}/wine-session)
-set(_bin ${CMAKE_BINARY_DIR}/win64/bin)
 set(_tools ${CMAKE_SOURCE_DIR}/tools)
 
 add_test(NAME wine.session.start COMMAND ${_tools}/wine-session.sh start ${_session})
@@ -11,6 +15,10 @@ add_test(NAME wine.session.stop COMMAND ${_tools}/wine-session.sh stop ${_sessio
 set_tests_properties(wine.session.stop PROPERTIES FIXTURES_CLEANUP wine)
 
 # ostrivel_wine_test(NAME PROGRAM [FILTER gtest-filter] [DRIVES d ...] [TIMEOUT s])
+# A test that cannot run on this machine says so with GTEST_SKIP; a group
+# that passed with a skipped test ends with 77, which CTest counts as
+# skipped (the group's output names the test), so a skip never reads as a
+# pass. A failure stays a failure.
 function(ostrivel_wine_test name program)
   cmake_parse_arguments(W "" "FILTER;TIMEOUT" "DRIVES" ${ARGN})
   set(_drives)
@@ -24,9 +32,19 @@ function(ostrivel_wine_test name program)
   if(NOT W_TIMEOUT)
     set(W_TIMEOUT 300)
   endif()
-  add_test(NAME wine.${name}
-    COMMAND ${_tools}/wine-run.sh ${_session} ${name} ${_bin} ${_drives} -- ${program}.exe ${_args})
-  set_tests_properties(wine.${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${W_TIMEOUT})
+  foreach(_build win64 win32)
+    if(_build STREQUAL win64)
+      set(_test wine.${name})
+      set(_group ${name})
+    else()
+      set(_test wine32.${name})
+      set(_group 32.${name})
+    endif()
+    add_test(NAME ${_test}
+      COMMAND ${_tools}/wine-run.sh ${_session} ${_group} ${CMAKE_BINARY_DIR}/${_build}/bin ${_drives}
+              -- ${program}.exe ${_args})
+    set_tests_properties(${_test} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${W_TIMEOUT} SKIP_RETURN_CODE 77)
+  endforeach()
 endfunction()
 
 ostrivel_wine_test(unit unit_tests)

@@ -59,8 +59,16 @@ done
 export DISPLAY=":$(tr -d '\n' <"$prefix/display")"
 wineserver -p
 cd "$prefix/drive_c/ostrivel-tests"
+# The output goes to a file (not a pipe: Wine's own background processes
+# would hold a pipe open until the wineserver ends) and is looked at: a
+# group that passed but skipped a test ends with 77, CTest's "skipped".
+output="$prefix/output.txt"
 set +e
-wine "C:\\ostrivel-tests\\$program" "$@"
+wine "C:\\ostrivel-tests\\$program" "$@" >"$output" 2>&1
 rc=$?
 set -e
+cat "$output"
+if [ "$rc" -eq 0 ] && grep -qE '^\[  SKIPPED \] [0-9]+ test' "$output"; then
+  rc=77
+fi
 exit $rc

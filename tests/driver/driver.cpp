@@ -303,6 +303,18 @@ void write_bytes(const std::wstring& path, const std::string& bytes) {
 
 std::wstring exe_folder() { return kit::folder_part(kit::module_path()); }
 
+bool is_wow64() {
+  BOOL wow64 = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+std::wstring native_system_folder() {
+  if (!is_wow64()) return kit::system_folder();
+  wchar_t windows[MAX_PATH] = {};
+  GetSystemWindowsDirectoryW(windows, MAX_PATH);
+  return std::wstring(windows) + L"\\Sysnative";
+}
+
 bool set_unix_immutable(const std::wstring& path, bool immutable) {
   using UnixName = char*(CDECL*)(const wchar_t*);
   const auto unix_name = reinterpret_cast<UnixName>(

@@ -94,6 +94,12 @@ bool wait_until(const std::function<bool()>& cond, int timeout_ms = 10000);
 std::string read_bytes(const std::wstring& path);
 void write_bytes(const std::wstring& path, const std::string& bytes);
 std::wstring exe_folder();  // folder of the running test program
+// The machine's own System32, where a command prompt of the machine's width
+// finds Ostrivel.bat: the system folder itself, or, for a 32-bit test
+// program on 64-bit Windows (whose System32 is SysWOW64), "Sysnative".
+std::wstring native_system_folder();
+// True in a 32-bit process on 64-bit Windows.
+bool is_wow64();
 // Sets or clears the Linux immutable attribute of a file (chattr, run
 // through Wine), for a file the file system refuses to change or delete
 // while Windows calls still report success. False when it cannot be done

@@ -16,11 +16,7 @@ namespace {
 
 const std::wstring kRoot = L"C:\\sp";
 
-std::wstring system_batch() {
-  wchar_t system[MAX_PATH] = {};
-  GetSystemDirectoryW(system, MAX_PATH);
-  return std::wstring(system) + L"\\Ostrivel.bat";
-}
+std::wstring system_batch() { return driver::native_system_folder() + L"\\Ostrivel.bat"; }
 
 using program_files::copy_file;
 using program_files::make_folders;

@@ -26,18 +26,20 @@ std::wstring pick_while(F&& drive, int column = 2) {
   return result;
 }
 
+struct NamedCount {
+  std::wstring name;
+  int n = 0;
+};
+
+BOOL CALLBACK count_if_named(HWND h, LPARAM lp) {
+  auto* s = reinterpret_cast<NamedCount*>(lp);
+  if (IsWindowVisible(h) && kit::equal_ignoring_case(driver::name_of(h), s->name)) ++s->n;
+  return TRUE;
+}
+
 int windows_named(const std::wstring& name) {
-  struct S {
-    std::wstring name;
-    int n = 0;
-  } s{name};
-  EnumWindows(
-      [](HWND h, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<S*>(lp);
-        if (IsWindowVisible(h) && kit::equal_ignoring_case(driver::name_of(h), s->name)) ++s->n;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&s));
+  NamedCount s{name};
+  EnumWindows(count_if_named, reinterpret_cast<LPARAM>(&s));
   return s.n;
 }
 

@@ -13,18 +13,18 @@ namespace {
 // Runs `drive` on a second thread while the calling thread runs the window.
 // Whatever the driver leaves open (a failed assertion returns early) is
 // closed afterwards, so that a failure never leaves the loop waiting.
+BOOL CALLBACK close_if_ours(HWND w, LPARAM) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == GetCurrentProcessId() && !driver::name_of(w).empty()) PostMessageW(w, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
 template <class F>
 void drive_while(F&& drive, std::function<void()> run) {
   std::thread t([&] {
     drive();
-    EnumWindows(
-        [](HWND w, LPARAM) -> BOOL {
-          DWORD pid = 0;
-          GetWindowThreadProcessId(w, &pid);
-          if (pid == GetCurrentProcessId() && !driver::name_of(w).empty()) PostMessageW(w, WM_CLOSE, 0, 0);
-          return TRUE;
-        },
-        0);
+    EnumWindows(close_if_ours, 0);
   });
   run();
   t.join();

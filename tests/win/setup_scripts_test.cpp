@@ -11,7 +11,7 @@
 
 namespace {
 
-std::wstring batch_path() { return kit::system_folder() + L"\\Ostrivel.bat"; }
+std::wstring batch_path() { return driver::native_system_folder() + L"\\Ostrivel.bat"; }
 
 std::wstring associated_executable() {
   wchar_t buf[2048] = {};

@@ -57,21 +57,22 @@ void expect_controls(HWND window, const Want (&wants)[N]) {
   }
 }
 
+struct FindTooltip {
+  HWND owner, found = nullptr;
+};
+
+BOOL CALLBACK take_if_its_tooltip(HWND h, LPARAM lp) {
+  auto* f = reinterpret_cast<FindTooltip*>(lp);
+  wchar_t cls[64] = {};
+  GetClassNameW(h, cls, 64);
+  if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0 && GetWindow(h, GW_OWNER) == f->owner) f->found = h;
+  return f->found == nullptr;
+}
+
 // The tooltip text of a control, read from the window's tooltip control.
 std::wstring tip(HWND window, HWND control) {
-  struct Find {
-    HWND owner, found = nullptr;
-  } f{window};
-  EnumThreadWindows(
-      GetWindowThreadProcessId(window, nullptr),
-      [](HWND h, LPARAM lp) -> BOOL {
-        auto* f = reinterpret_cast<Find*>(lp);
-        wchar_t cls[64] = {};
-        GetClassNameW(h, cls, 64);
-        if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0 && GetWindow(h, GW_OWNER) == f->owner) f->found = h;
-        return f->found == nullptr;
-      },
-      reinterpret_cast<LPARAM>(&f));
+  FindTooltip f{window};
+  EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), take_if_its_tooltip, reinterpret_cast<LPARAM>(&f));
   if (!f.found) return std::wstring();
   wchar_t text[1024] = {};
   TOOLINFOW ti = {};
@@ -207,7 +208,7 @@ TEST_F(SetupWindows, SetupWindowAsBuilt) {
 }
 
 TEST_F(SetupWindows, TooltipsOfTheCheckBoxes) {
-  const std::wstring batch = kit::system_folder() + L"\\Ostrivel.bat";
+  const std::wstring batch = driver::native_system_folder() + L"\\Ostrivel.bat";
   struct Case {
     const char* what;
     std::wstring capp;
@@ -334,7 +335,7 @@ TEST_F(SetupWindows, ConfirmWithoutChangesSavesAndEnds) {
   EXPECT_EQ(ini_lines(CINIFILE),
             (std::vector<std::wstring>{L"IDE_Option=1", L"IDE_HMG_Version=", L"Compile_Mode=2", L"Set_for_HBP=F",
                                        L"Set_In_Path=F", L"Prg_Style=1", L"Create_Fmg=T"}));
-  EXPECT_FALSE(kit::any_entry_exists(kit::system_folder() + L"\\Ostrivel.bat"));
+  EXPECT_FALSE(kit::any_entry_exists(driver::native_system_folder() + L"\\Ostrivel.bat"));
 }
 
 TEST_F(SetupWindows, LabelPicksAFolderInTheInstallationWindow) {
@@ -379,7 +380,7 @@ TEST_F(SetupWindows, LabelPicksAFolderInTheInstallationWindow) {
 }
 
 TEST_F(SetupWindows, ConfirmRunsTheRealScriptsAndRetriesAFailure) {
-  const std::wstring batch = kit::system_folder() + L"\\Ostrivel.bat";
+  const std::wstring batch = driver::native_system_folder() + L"\\Ostrivel.bat";
   CopyFileW((driver::exe_folder() + L"\\Ostrivel.exe").c_str(), kExe.c_str(), FALSE);
   // A folder in the batch file's place: CreateAsAdmin.vbs fails.
   ASSERT_TRUE(CreateDirectoryW(batch.c_str(), nullptr));
