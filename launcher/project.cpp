@@ -8,6 +8,7 @@
 #include "kit/gui.h"
 #include "kit/text.h"
 #include "kit/win.h"
+#include "launcher/launcher.h"
 #include "launcher/optionbox.h"
 #include "launcher/project_texts.h"
 #include "launcher/runtime.h"
@@ -201,7 +202,11 @@ void PROJECT_FLOW(const std::wstring& project_text) {
     return;
   }
   shell_start(ide, quoted_path(*CHBPPATH, *CHBPFILE));
-  // Made even when the first start failed, and with an empty program too.
+  // Made even when the first start failed, and with an empty program too;
+  // but never when .prg files open with this executable (a mistaken "always
+  // open with"): it would take the main program file for a project, start
+  // the IDE and itself again, and so on without end.
+  if (names_this_executable(ENTRY.prg_program)) return;
   shell_start(ENTRY.prg_program, quoted_path(*CHBPPATH, CFILEMAIN.value_or(std::wstring())));
 }
 

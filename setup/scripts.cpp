@@ -21,6 +21,10 @@ std::string lines(std::initializer_list<std::string> parts) {
 
 constexpr const char* kTrapErrors = "On Error Resume Next";
 constexpr const char* kQuit = "wscript.quit Err.number";
+// The batch file's argument: "%~1" takes the quotes off what the user typed
+// and puts its own around it, so a path typed in quotes (with "&" or two
+// blanks in a row) reaches us whole, and one typed without them too.
+constexpr const char* kBatchArgument = "\"%~1\"";
 
 // Puts paths into a script's string literals. The script host reads a
 // script without a byte-order mark in the ANSI code page, so a path with a
@@ -56,16 +60,18 @@ BatchPlaces batch_places(const std::wstring& system, const std::wstring& wow64_s
   return {kit::folder_part(system) + L"\\Sysnative\\Ostrivel.bat", wow64_system + L"\\CScript.exe"};
 }
 
+std::wstring batch_literal(const std::wstring& path) { return kit::replace_all(path, L"%", L"%%"); }
+
 std::string batch_file_text(const std::wstring& executable) {
-  return "\"" + kit::narrow(executable) + "\" \"%1\"";
+  return "\"" + kit::narrow(batch_literal(executable)) + "\" " + kBatchArgument;
 }
 
 HelperScript create_script(const std::wstring& batch_file, const std::wstring& executable) {
   PathsInLiterals in_literal;
-  std::string text =
-      lines({kTrapErrors, "Set objFSO=CreateObject(\"Scripting.FileSystemObject\")",
-             "Set objFile = objFSO.CreateTextFile(\"" + in_literal(batch_file) + "\",True)",
-             "objFile.Write \"\"\"" + in_literal(executable) + "\"\" \"\"%1\"\"\"", "objFile.Close", kQuit});
+  std::string text = lines({kTrapErrors, "Set objFSO=CreateObject(\"Scripting.FileSystemObject\")",
+                            "Set objFile = objFSO.CreateTextFile(\"" + in_literal(batch_file) + "\",True)",
+                            "objFile.Write \"\"\"" + in_literal(batch_literal(executable)) + "\"\" \"\"%~1\"\"\"",
+                            "objFile.Close", kQuit});
   return {std::move(text), std::move(in_literal.arguments)};
 }
 
@@ -93,13 +99,21 @@ HelperScript association_script(const std::wstring& executable, bool associate) 
 
 bool batch_names_program(const std::string& batch_bytes, const std::wstring& executable) {
   const std::string text = kit::narrow(kit::upper(kit::widen(kit::trim(batch_bytes))));
-  return kit::contains(text, kit::narrow(kit::upper(executable)));
+  // Today's batch files double each "%"; those written before did not.
+  return kit::contains(text, kit::narrow(kit::upper(executable))) ||
+         kit::contains(text, kit::narrow(kit::upper(batch_literal(executable))));
 }
 
 std::wstring batch_program(const std::string& batch_bytes) {
+  // A batch file that passes "%~1" on is of today's form, in which cmd reads
+  // "%%" as "%"; one that passes "%1" is older and names its path as written.
+  const bool doubled = kit::contains(batch_bytes, std::string(kBatchArgument));
   std::string text = kit::replace_all(batch_bytes, "\"%1\"", "");
+  text = kit::replace_all(text, kBatchArgument, "");
   text = kit::replace_all(text, "\"", "");
-  return kit::widen(kit::trim(text));
+  text = kit::trim(text);
+  if (doubled) text = kit::replace_all(text, "%%", "%");
+  return kit::widen(text);
 }
 
 }  // namespace ostrivel

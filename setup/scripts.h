@@ -18,8 +18,12 @@ struct BatchPlaces {
 // else empty.
 BatchPlaces batch_places(const std::wstring& system, const std::wstring& wow64_system);
 
-// What CreateAsAdmin.vbs writes for an ASCII path: the executable quoted, a
-// blank, "%1". (The host writes it in the ANSI code page.)
+// A path as a batch file must spell it: cmd expands "%" there, so each "%"
+// is doubled.
+std::wstring batch_literal(const std::wstring& path);
+// What CreateAsAdmin.vbs writes for an ASCII path: the executable quoted
+// (as batch_literal spells it), a blank, "%~1". (The host writes it in the
+// ANSI code page.)
 std::string batch_file_text(const std::wstring& executable);
 
 // A helper script as it is run: its text (lines joined by CR LF, none after
@@ -40,10 +44,12 @@ HelperScript delete_script(const std::wstring& batch_file);
 HelperScript association_script(const std::wstring& executable, bool associate);
 
 // CHECKINPATH's test of the batch file's bytes: trimmed, upper-cased, does
-// it contain the executable path upper-cased?
+// it contain the executable path upper-cased, as it stands or with each "%"
+// doubled (batch files written before the doubling hold it as it stands)?
 bool batch_names_program(const std::string& batch_bytes, const std::wstring& executable);
-// ISVALIDINPATH's reading of the batch file's bytes: every "%1" and every
-// double quote removed, then trimmed: the program the batch file starts.
+// ISVALIDINPATH's reading of the batch file's bytes: every "%1" and "%~1"
+// and every double quote removed, then trimmed: the program the batch file
+// starts. In a file that passes "%~1" on, "%%" is read as cmd reads it, "%".
 std::wstring batch_program(const std::string& batch_bytes);
 
 }  // namespace ostrivel

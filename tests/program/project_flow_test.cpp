@@ -406,6 +406,31 @@ TEST_F(ProjectFlow, WithoutAProgramForPrgFilesTheIdeStillStarts) {
   EXPECT_FALSE(driver::find_message_box(p.pid()));
 }
 
+// .prg files that open with Ostrivel itself (a mistaken "always open with"):
+// the IDE starts as always, but Ostrivel does not start itself on the main
+// program file, which would start the IDE and itself again without end.
+TEST_F(ProjectFlow, APrgAssociationLeadingBackHereIsNotFollowed) {
+  settings({});
+  driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
+  // In other letters: the same comparison as for .hbp files.
+  driver::associate(L".prg", L"\"" + kit::upper(app_) + L"\" \"%1\"");
+  auto p = run(L"demo");
+  ends_with_zero(p);
+  ASSERT_EQ(wait_starts(hmg_ + L"\\IDE\\IDE.exe").size(), 1u);
+  // Started again, Ostrivel would soon ask for the project "Main.prg.hbp".
+  HWND again = nullptr;
+  driver::wait_until([&] { return (again = driver::find_window(0, L"OPTIONBOX")) != nullptr; }, 2000);
+  if (again) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(again, &pid);
+    kit::UniqueHandle stray(OpenProcess(PROCESS_TERMINATE, FALSE, pid));
+    TerminateProcess(stray.get(), 1);
+  }
+  EXPECT_FALSE(again) << "Ostrivel started itself on the main program file";
+  EXPECT_EQ(starts_of(hmg_ + L"\\IDE\\IDE.exe").size(), 1u);
+  EXPECT_FALSE(driver::find_message_box(p.pid()));
+}
+
 // --- creating a missing project ------------------------------------------------
 
 // The form file's line 2 carries the local date and time of its writing.

@@ -178,7 +178,7 @@ TEST_F(SetupProgramScripts, ConfirmWritesAndThenRemovesTheBatchFile) {
     driver::click(driver::control(w, L"Button_1"));
     ends_with(p, 0);
   }
-  EXPECT_EQ(driver::read_bytes(system_batch()), "\"" + kit::narrow(exe_) + "\" \"%1\"");
+  EXPECT_EQ(driver::read_bytes(system_batch()), "\"" + kit::narrow(exe_) + "\" \"%~1\"");
   no_script_left();
   EXPECT_EQ(ini_value(L"Set_In_Path"), L"T");
   EXPECT_EQ(ini_value(L"IDE_Option"), L"2");
@@ -221,7 +221,7 @@ TEST_F(SetupProgramScripts, AFailedStepKeepsTheWindowAndTheNextConfirmRetries) {
   ASSERT_TRUE(RemoveDirectoryW(system_batch().c_str()));
   driver::click(driver::control(w, L"Button_1"));
   ends_with(p, 0);
-  EXPECT_EQ(driver::read_bytes(system_batch()), "\"" + kit::narrow(exe_) + "\" \"%1\"");
+  EXPECT_EQ(driver::read_bytes(system_batch()), "\"" + kit::narrow(exe_) + "\" \"%~1\"");
   no_script_left();
 }
 
@@ -265,6 +265,54 @@ TEST_F(SetupProgramScripts, ANonAsciiFolderKeepsEveryLetterOrReportsTheFailure) 
   EXPECT_EQ(driver::is_checked(driver::control(w, L"Check_2")), !batch_failed);
   driver::click(driver::control(w, L"Button_2"));
   ends_with(p, 0);
+}
+
+// At a command prompt, as a user types it. The batch file that Confirm
+// wrote hands the path on exactly as typed, quoted (with an "&" and two
+// blanks in a row) or not, and starts an executable whose folder holds a
+// "%". The prompt is the machine's own cmd (64-bit on 64-bit Windows), which
+// finds the batch file in the real System32; a 32-bit program's own System32
+// (SysWOW64) stays as it was.
+TEST_F(SetupProgramScripts, APromptHandsThePathOnAsTyped) {
+  remove_tree(folder_);
+  place_executable(kRoot + L"\\Tools 100%");
+  const std::wstring ide = folder_ + L"\\hmg\\IDE\\IDE.exe";
+  copy_file(driver::exe_folder() + L"\\record_args.exe", ide);
+  write_ini(L"3", folder_ + L"\\hmg");
+  {
+    auto p = run();
+    HWND w = setup_window(p);
+    ASSERT_TRUE(w);
+    set_check(w, L"Check_2", true);
+    driver::click(driver::control(w, L"Button_1"));
+    ends_with(p, 0);
+  }
+  EXPECT_EQ(driver::read_bytes(system_batch()), "\"" + kit::narrow(kRoot) + "\\Tools 100%%\\Ostrivel.exe\" \"%~1\"");
+  if (driver::is_wow64()) {
+    EXPECT_FALSE(kit::any_entry_exists(kit::system_folder() + L"\\Ostrivel.bat"));
+  }
+
+  const std::wstring lab = kRoot + L"\\R&D  Lab", plain = kRoot + L"\\plain";
+  for (const std::wstring& folder : {lab, plain}) {
+    make_folders(folder);
+    driver::write_bytes(folder + L"\\demo.hbp", "demo.prg\r\n");
+  }
+  struct Case {
+    std::wstring typed, project;
+  };
+  const Case cases[] = {{L"\"" + lab + L"\\demo\"", lab + L"\\demo.hbp"}, {plain + L"\\demo", plain + L"\\demo.hbp"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kit::narrow(c.typed));
+    DeleteFileW((ide + L".log").c_str());
+    auto prompt = driver::start(driver::native_system_folder() + L"\\cmd.exe", L"/c Ostrivel " + c.typed, kRoot);
+    ASSERT_TRUE(prompt.wait(30000)) << "the prompt did not end";
+    std::string log;
+    ASSERT_TRUE(driver::wait_until([&] { return !(log = driver::read_bytes(ide + L".log")).empty(); }, 10000))
+        << "the IDE was not started";
+    EXPECT_NE(log.find(" \"" + kit::narrow(c.project) + "\"\r\n"), std::string::npos) << log;
+  }
+  remove_tree(lab);
+  remove_tree(plain);
 }
 
 // A batch file the file system will not let go (immutable on the Linux side):

@@ -18,7 +18,7 @@ TEST(SetupScripts, CreateScriptForAnExecutableWithBlanks) {
             "On Error Resume Next\r\n"
             "Set objFSO=CreateObject(\"Scripting.FileSystemObject\")\r\n"
             "Set objFile = objFSO.CreateTextFile(\"C:\\Windows\\system32\\Ostrivel.bat\",True)\r\n"
-            "objFile.Write \"\"\"C:\\My Tools\\Ostrivel.exe\"\" \"\"%1\"\"\"\r\n"
+            "objFile.Write \"\"\"C:\\My Tools\\Ostrivel.exe\"\" \"\"%~1\"\"\"\r\n"
             "objFile.Close\r\n"
             "wscript.quit Err.number");
 }
@@ -84,7 +84,7 @@ TEST(SetupScripts, PathsOutsideAsciiComeInAsArguments) {
                   "\",True)\r\n"
                   "objFile.Write \"\"\"" +
                   c.exe_in +
-                  "\"\" \"\"%1\"\"\"\r\n"
+                  "\"\" \"\"%~1\"\"\"\r\n"
                   "objFile.Close\r\n"
                   "wscript.quit Err.number");
     EXPECT_EQ(create.arguments, c.arguments);
@@ -107,7 +107,22 @@ TEST(SetupScripts, PathsOutsideAsciiComeInAsArguments) {
       for (const char ch : *text) ASSERT_LT(static_cast<unsigned char>(ch), 0x80) << *text;
   }
   // What the host writes for an ASCII path.
-  EXPECT_EQ(batch_file_text(ascii), "\"C:\\My Tools\\Ostrivel.exe\" \"%1\"");
+  EXPECT_EQ(batch_file_text(ascii), "\"C:\\My Tools\\Ostrivel.exe\" \"%~1\"");
+}
+
+// cmd expands "%" in a batch file, so the batch file spells each "%" of the
+// executable's path as "%%"; the association's command is the shell's and
+// keeps the path as it is. A path outside ASCII goes in as an argument,
+// already spelt so.
+TEST(SetupScripts, APercentInTheExecutablePathIsDoubledInTheBatchFileOnly) {
+  const std::wstring exe = L"C:\\Tools 100%\\Ostrivel.exe";
+  EXPECT_EQ(batch_file_text(exe), "\"C:\\Tools 100%%\\Ostrivel.exe\" \"%~1\"");
+  EXPECT_NE(create_script(kBatch, exe).text.find("objFile.Write \"\"\"C:\\Tools 100%%\\Ostrivel.exe\"\" \"\"%~1\"\"\"\r\n"),
+            std::string::npos);
+  EXPECT_NE(association_script(exe, true).text.find("\"\"\"C:\\Tools 100%\\Ostrivel.exe\"\" \"\"%1\"\"\""),
+            std::string::npos);
+  const std::wstring accented = L"C:\\Caf\x00E9 100%\\Ostrivel.exe";
+  EXPECT_EQ(create_script(kBatch, accented).arguments, std::vector<std::wstring>{L"C:\\Caf\x00E9 100%%\\Ostrivel.exe"});
 }
 
 TEST(SetupScripts, PlacesOfBatchFileAndHost) {
@@ -138,6 +153,29 @@ TEST(SetupChecks, BatchFileReading) {
       {"@echo off\r\nstart \"\" \"C:\\My Tools\\Ostrivel.exe\" %*", true,
        L"@echo off\r\nstart  C:\\My Tools\\Ostrivel.exe %*"},
       {"", false, L""},
+      // Today's form passes "%~1" on.
+      {"\"C:\\My Tools\\Ostrivel.exe\" \"%~1\"", true, L"C:\\My Tools\\Ostrivel.exe"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(batch_names_program(c.bytes, exe), c.names_it) << c.bytes;
+    EXPECT_EQ(batch_program(c.bytes), c.program) << c.bytes;
+  }
+}
+
+// A "%" in the executable's path: today's form doubles it, as cmd reads it;
+// a batch file written before holds it single and reads as it always did.
+TEST(SetupChecks, BatchFilesWithAPercentInThePath) {
+  const std::wstring exe = L"C:\\Tools 100%\\Ostrivel.exe";
+  struct Case {
+    const char* bytes;
+    bool names_it;
+    const wchar_t* program;
+  };
+  const Case cases[] = {
+      {"\"C:\\Tools 100%%\\Ostrivel.exe\" \"%~1\"", true, L"C:\\Tools 100%\\Ostrivel.exe"},
+      {"\"C:\\Tools 100%\\Ostrivel.exe\" \"%1\"", true, L"C:\\Tools 100%\\Ostrivel.exe"},
+      {"\"C:\\Tools 100%%\\Ostrivel.exe\" \"%1\"", true, L"C:\\Tools 100%%\\Ostrivel.exe"},
+      {"\"C:\\Tools 50%%\\Ostrivel.exe\" \"%~1\"", false, L"C:\\Tools 50%\\Ostrivel.exe"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(batch_names_program(c.bytes, exe), c.names_it) << c.bytes;

@@ -37,7 +37,7 @@ TEST_P(SetupScripts, RealScriptHostWritesAndRemovesBatchFileAndAssociation) {
   const std::wstring folder = kit::folder_part(exe);
 
   ASSERT_TRUE(ostrivel::CREATEASADMIN());
-  EXPECT_EQ(driver::read_bytes(batch_path()), "\"" + kit::narrow(exe) + "\" \"%1\"");
+  EXPECT_EQ(driver::read_bytes(batch_path()), "\"" + kit::narrow(exe) + "\" \"%~1\"");
   EXPECT_TRUE(ostrivel::CHECKINPATH());
   EXPECT_TRUE(ostrivel::ISVALIDINPATH());
   EXPECT_FALSE(kit::any_entry_exists(folder + L"\\CreateAsAdmin.vbs"));

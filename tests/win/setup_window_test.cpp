@@ -412,7 +412,7 @@ TEST_F(SetupWindows, ConfirmRunsTheRealScriptsAndRetriesAFailure) {
     driver::click(driver::control(w, L"Button_1"));
     EXPECT_TRUE(driver::wait_gone(kPid, L"SetUp", 20000));
   });
-  EXPECT_EQ(driver::read_bytes(batch), "\"" + kit::narrow(kExe) + "\" \"%1\"");
+  EXPECT_EQ(driver::read_bytes(batch), "\"" + kit::narrow(kExe) + "\" \"%~1\"");
   EXPECT_EQ(ini_lines(CINIFILE).size(), 7u);
   EXPECT_FALSE(kit::any_entry_exists(kFolder + L"\\CreateAsAdmin.vbs"));
   EXPECT_FALSE(kit::any_entry_exists(kFolder + L"\\Harbour_Project.vbs"));
