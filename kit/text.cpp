@@ -56,6 +56,8 @@ std::wstring widen(const std::string& utf8) {
   return out;
 }
 
+bool is_utf8(const std::string& bytes) { return narrow(widen(bytes)) == bytes; }
+
 std::string narrow(const std::wstring& utf16) {
   std::string out;
   out.reserve(utf16.size());

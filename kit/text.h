@@ -4,6 +4,7 @@
 // std::string and are never re-encoded unless a caller asks for it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,14 @@ namespace kit {
 // The one place where UTF-8 and UTF-16 meet. Invalid input becomes U+FFFD.
 std::wstring widen(const std::string& utf8);
 std::string narrow(const std::wstring& utf16);
+// True when the bytes are valid UTF-8, so that widen loses nothing.
+bool is_utf8(const std::string& bytes);
+
+// The ANSI code page of the machine (CP_ACP in the Windows builds,
+// Windows-1252 in native builds), for files that an ANSI editor saved.
+std::wstring widen_ansi(const std::string& bytes);
+// Nothing when a character has no place in that code page.
+std::optional<std::string> narrow_ansi(const std::wstring& text);
 
 // Windows' Unicode upper-casing (CharUpperBuffW in the Windows builds).
 std::wstring upper(const std::wstring& text);

@@ -52,13 +52,14 @@ void PRG_TEMPLATE(bool remove) {
       kit::InputBoxDef box;
       box.title = texts::kTemplateBoxTitle;
       // What the box can show: an answer equal to it changed nothing.
-      box.text = template_box_text(*old);
+      const TemplateInBox shown = template_in_box(*old);
+      box.text = shown.text;
       box.width = 600;
       box.owner = prefer();
       const std::optional<std::wstring> answer = kit::input_box(box);
       // Written beside it and then swapped in, so that a failed write leaves
       // the template as it was.
-      kit::replace_file_contents(path, edited_template_text(*old, box.text, answer));
+      kit::replace_file_contents(path, edited_template_text(*old, shown, answer));
     }
   } else {
     kit::write_file(path, default_template_text(LUTF));

@@ -26,13 +26,18 @@ std::string default_template_text(bool utf8) {
   return text;
 }
 
-std::wstring template_box_text(const std::string& bytes) {
-  return kit::widen(bytes.substr(0, bytes.find('\0')));
+TemplateInBox template_in_box(const std::string& bytes) {
+  const std::string shown = bytes.substr(0, bytes.find('\0'));
+  if (kit::is_utf8(shown)) return {kit::widen(shown), false};
+  return {kit::widen_ansi(shown), true};
 }
 
-std::string edited_template_text(const std::string& old_bytes, const std::wstring& shown,
+std::string edited_template_text(const std::string& old_bytes, const TemplateInBox& shown,
                                  const std::optional<std::wstring>& answer) {
-  if (!answer || kit::is_blank(*answer) || *answer == shown) return old_bytes;
+  if (!answer || kit::is_blank(*answer) || *answer == shown.text) return old_bytes;
+  if (shown.ansi) {
+    if (std::optional<std::string> ansi = kit::narrow_ansi(*answer)) return *ansi;
+  }
   return kit::narrow(*answer);
 }
 

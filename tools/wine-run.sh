@@ -21,6 +21,8 @@ program=${1:?program}; shift
 # shellcheck disable=SC1091
 source "$session/env"
 export DISPLAY WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The locale the session booted with (see wine-session.sh).
+export LC_ALL=C.UTF-8
 prefix="$session/groups/$group"
 export WINEPREFIX="$prefix"
 # A test may pin a file with the Linux immutable attribute; nothing pinned

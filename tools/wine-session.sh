@@ -11,6 +11,9 @@ cmd=${1:?start or stop}
 dir=${2:?session folder}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine takes the ANSI code page from the locale; C.UTF-8 gives that of an
+# English Windows (1252), which the tests of ANSI texts are written for.
+export LC_ALL=C.UTF-8
 
 stop_session() {
   if [ -d "$dir/groups" ] || [ -d "$dir/template" ]; then

@@ -38,7 +38,9 @@ TEST(SetupTemplate, DefaultTextByteForByte) {
 
 TEST(SetupTemplate, EditedTextThatIsWrittenBack) {
   const std::string old = "\xEF\xBB\xBF" "Function Main()\r\nReturn Nil";
-  const std::wstring shown = kit::widen(old);
+  const TemplateInBox shown = template_in_box(old);
+  EXPECT_EQ(shown.text, kit::widen(old));
+  EXPECT_FALSE(shown.ansi);
   struct Case {
     std::optional<std::wstring> answer;
     std::string written;
@@ -50,26 +52,42 @@ TEST(SetupTemplate, EditedTextThatIsWrittenBack) {
       {std::wstring(L"\xFEFF"), "\xEF\xBB\xBF"},             // the BOM alone is not empty
       {std::wstring(L"\xFEFFReturn 1"), "\xEF\xBB\xBFReturn 1"},
       {std::wstring(L"Caf\x00E9"), "Caf\xC3\xA9"},
-      {shown, old},
+      {shown.text, old},
   };
   for (const Case& c : cases) EXPECT_EQ(edited_template_text(old, shown, c.answer), c.written);
 }
 
-TEST(SetupTemplate, UnchangedEditKeepsBytesThatAreNotUtf8) {
-  const std::string ansi = "* Caf\xE9";  // Windows-1252, not UTF-8
-  const std::wstring shown = kit::widen(ansi);
-  EXPECT_EQ(edited_template_text(ansi, shown, shown), ansi);
+// A template saved in the ANSI code page (here that of a Western Windows;
+// the letters used are the same in Latin-1) shows its letters, and keeps
+// them when a line is added: written back in that code page while every
+// character fits there, else as UTF-8.
+TEST(SetupTemplate, AnAnsiTemplateKeepsItsLettersAndItsCodePage) {
+  const std::string ansi = "* Caf\xE9 \xFC" "ber\r\nReturn Nil";  // not UTF-8
+  const TemplateInBox shown = template_in_box(ansi);
+  EXPECT_EQ(shown.text, L"* Caf\x00E9 \x00FC" L"ber\r\nReturn Nil");
+  EXPECT_TRUE(shown.ansi);
+  EXPECT_EQ(edited_template_text(ansi, shown, shown.text), ansi);
+  EXPECT_EQ(edited_template_text(ansi, shown, shown.text + L"\r\n* \x00C4nderung"),
+            ansi + "\r\n* \xC4nderung");
+  // A letter the code page lacks: the whole text goes as UTF-8.
+  EXPECT_EQ(edited_template_text(ansi, shown, shown.text + L" \x0416"),
+            "* Caf\xC3\xA9 \xC3\xBC" "ber\r\nReturn Nil \xD0\x96");
+  // A UTF-8 template is read and written as UTF-8, as before.
+  const TemplateInBox utf8 = template_in_box("* Caf\xC3\xA9");
+  EXPECT_EQ(utf8.text, L"* Caf\x00E9");
+  EXPECT_FALSE(utf8.ansi);
+  EXPECT_EQ(edited_template_text("* Caf\xC3\xA9", utf8, std::wstring(L"* Caf\x00E9!")), "* Caf\xC3\xA9!");
 }
 
 // The box shows a template up to its first NUL; Ok on that text unchanged
 // keeps every byte, the hidden rest included.
 TEST(SetupTemplate, UnchangedEditKeepsWhatTheBoxCouldNotShow) {
   const std::string old("* Main\r\n\0tail", 13);
-  const std::wstring shown = template_box_text(old);
-  EXPECT_EQ(shown, L"* Main\r\n");
-  EXPECT_EQ(edited_template_text(old, shown, shown), old);
+  const TemplateInBox shown = template_in_box(old);
+  EXPECT_EQ(shown.text, L"* Main\r\n");
+  EXPECT_EQ(edited_template_text(old, shown, shown.text), old);
   EXPECT_EQ(edited_template_text(old, shown, std::wstring(L"* New")), "* New");
-  EXPECT_EQ(template_box_text("\xEF\xBB\xBF* Caf\xC3\xA9"), L"\xFEFF* Caf\x00E9");
+  EXPECT_EQ(template_in_box("\xEF\xBB\xBF* Caf\xC3\xA9").text, L"\xFEFF* Caf\x00E9");
 }
 
 TEST(SetupTemplate, BesideTheExecutable) {

@@ -597,6 +597,26 @@ TEST_F(SetupPrefer, EditAndDeleteTheTemplate) {
   });
 }
 
+// A template saved in the ANSI code page shows its letters in the box, and
+// a line added there leaves them in that code page.
+TEST_F(SetupPrefer, AnAnsiTemplateIsEditedInItsCodePage) {
+  NOPTPRG = 2;
+  driver::write_bytes(kTemplate, "* Caf\xE9 <HbpFile>");
+  prefer([&](HWND, HWND p) {
+    driver::click(driver::control(p, L"Button_2"));
+    HWND box = driver::wait_window(kPid, L"InputBox");
+    ASSERT_TRUE(box);
+    HWND edit = driver::control(box, L"Edit_1");
+    EXPECT_EQ(driver::text(edit), L"* Caf\x00E9 <HbpFile>");
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"* Caf\x00E9 <HbpFile>\r\nReturn Nil"));
+    driver::click(driver::control(box, L"Button_1"));
+    ASSERT_TRUE(driver::wait_gone(kPid, L"InputBox"));
+    const std::string want = "* Caf\xE9 <HbpFile>\r\nReturn Nil";
+    EXPECT_TRUE(driver::wait_until([&] { return driver::read_bytes(kTemplate) == want; }))
+        << driver::read_bytes(kTemplate);
+  });
+}
+
 TEST_F(SetupPrefer, OkOnAFirstRunWritesAllSevenKeys) {
   LISINI = false;
   LISADMIN = true;
