@@ -75,10 +75,10 @@ bool names_this_executable(const std::wstring& path) {
 }
 
 void MAIN(const std::vector<std::wstring>& arguments) {
-  // 1-2
+  // The project text, and the program for .prg files before anything else.
   ENTRY.project_text = SCANPARAM(arguments)[0];
   ENTRY.prg_program = GETAPPBYEXT(L".PRG");
-  // 3-5
+  // This executable, and what opens .hbp files now.
   ENTRY.executable_path = kit::module_path();
   const std::wstring folder = executable_folder(ENTRY.executable_path);
   CAPP = GETAPPBYEXT(L".hbp");
@@ -87,27 +87,28 @@ void MAIN(const std::vector<std::wstring>& arguments) {
   CHBPPATH.reset();
   CHBPFILE.reset();
   CFILEMAIN.reset();
-  // 6-7
+  // Where Ostrivel.ini lives, the rights of the process, and whether the
+  // file is there (that answer holds for the whole run).
   CINIFILE = folder + L"\\Ostrivel.ini";
   AACTUAL.clear();
   AINITIAL.clear();
   LISADMIN = entry_hooks.administrator_rights();
   LELEVATED = false;
   LISINI = kit::file_exists(CINIFILE);
-  // 8-9
+  // The seven settings at their defaults, and the texts generated files begin with.
   reset_settings_to_defaults();
   LUTF = true;  // the system's text is UTF-8 throughout
   ENTRY.main_initial_text = LUTF ? "\xEF\xBB\xBF" : "";
   ENTRY.form_initial_text = ENTRY.main_initial_text;
   ENTRY.template_path = executable_folder(CCURPROGRAM) + L"\\Template.prg";
-  // 10-12: the file's values, then the two that describe the machine.
+  // The file's values, then the two settings that describe the machine.
   if (LISINI) GET_INI_VALUES();
   LINPATH = CHECKINPATH();
   LHBP = names_this_executable(CAPP);
-  // 13: before any window exists.
+  // Balloon and custom-drawn tooltips, before any window exists.
   kit::balloon_tooltips = true;
   kit::custom_tooltips = true;
-  // 14
+  // No project: the setup road; else the project road.
   if (kit::is_blank(ENTRY.project_text)) {
     setup_flow(arguments);
   } else {

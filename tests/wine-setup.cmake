@@ -5,4 +5,8 @@ ostrivel_wine_test(setup.window win_tests FILTER "SetupWindows*:SetupPrefer*" TI
 # Whole runs of the setup road. The script runs write the system folder's
 # batch file, so they get a clean prefix of their own.
 ostrivel_wine_test(setup.program program_tests FILTER "SetupProgramFirstRun*:SetupProgramRuns*:SetupProgramEndToEnd*")
-ostrivel_wine_test(setup.program.scripts program_tests FILTER "SetupProgramScripts*")
+ostrivel_wine_test(setup.program.scripts program_tests
+  FILTER "SetupProgramScripts*-SetupProgramScripts.ABatchFileThatStaysIsAFailure")
+# A group of its own for the one test that needs the Linux immutable
+# attribute: where it cannot be set, CTest's summary names the skip.
+ostrivel_wine_test(setup.program.pinned program_tests FILTER "SetupProgramScripts.ABatchFileThatStaysIsAFailure")

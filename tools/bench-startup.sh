@@ -5,9 +5,10 @@
 #
 #   tools/bench-startup.sh [BUILD] [RUNS]
 #
-# The start-up is measured through startup_probe.exe, which runs MAIN's
-# steps 1 to 14 exactly as Ostrivel.exe does and ends where the project
-# flow would begin (Ostrivel.exe itself goes on into windows). The trivial
+# The start-up is measured through startup_probe.exe, which runs the whole
+# start-up exactly as Ostrivel.exe does (command line, associations, rights,
+# Ostrivel.ini, the batch-file check) and ends where the road would begin
+# (Ostrivel.exe itself goes on into windows). The trivial
 # program is exit_with.exe (records its command line and ends).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

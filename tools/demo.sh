@@ -16,9 +16,10 @@ prefix=${OSTRIVEL_DEMO_PREFIX:-$HOME/.ostrivel-demo}
 "$root/tools/setup-machine.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" >/dev/null
-bin=$build/win64/bin
+# The 32-bit program, the one users get; the prefix is a 64-bit Windows.
+bin=$build/win32/bin
 
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 xvfb_pid=
 cleanup() {
   wineserver -k 2>/dev/null || true
@@ -38,6 +39,11 @@ fi
 if [ ! -d "$prefix/drive_c" ]; then
   echo "Preparing the demo prefix $prefix (once, about 15 s)..."
   wineboot -i >/dev/null 2>&1
+  wineserver -w
+elif [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+  # A prefix made before Wine's 32-bit part was installed lacks it.
+  echo "Adding Wine's 32-bit part to the demo prefix $prefix..."
+  wineboot -u >/dev/null 2>&1
   wineserver -w
 fi
 c=$prefix/drive_c

@@ -207,6 +207,40 @@ TEST_F(ProjectFlow, RoadOfATypicalRequestTakesTheHighestVersion) {
   EXPECT_EQ(wait_starts(prg_app_)[0].cwd, case_);
 }
 
+// HMG's installer registers a copy in the 32-bit view of the uninstall
+// list, and that view is the one read, whatever the build's width: a
+// higher version in the 64-bit view is not taken.
+TEST_F(ProjectFlow, RegisteredCopiesComeFromThe32BitView) {
+  const std::wstring in32 = case_ + L"\\reg32", in64 = case_ + L"\\reg64";
+  const wchar_t* const list = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OstrivelTestHmg";
+  struct Entry {
+    REGSAM view;
+    std::wstring name, folder;
+  };
+  const Entry entries[] = {{KEY_WOW64_32KEY, L"HMG 3.4.3", in32}, {KEY_WOW64_64KEY, L"HMG 3.4.4", in64}};
+  for (const Entry& e : entries) {
+    copy_file(driver::exe_folder() + L"\\record_args.exe", e.folder + L"\\IDE\\IDE.exe");
+    kit::RegKey key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, list, 0, nullptr, 0, KEY_ALL_ACCESS | e.view, nullptr, key.out(),
+                              nullptr),
+              ERROR_SUCCESS);
+    for (const auto& [value, text] : {std::pair<const wchar_t*, std::wstring>{L"HelpLink", L"http://www.hmgforum.com/"},
+                                      {L"DisplayName", e.name},
+                                      {L"InstallLocation", e.folder}})
+      RegSetValueExW(key.get(), value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  }
+  Settings s;
+  s.ide_option = L"2";
+  settings(s);
+  driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
+  auto p = run(L"demo");
+  ends_with_zero(p);
+  for (const Entry& e : entries) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, list, e.view, 0);
+  started_with(kit::upper(in32) + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\Main.prg");
+  EXPECT_TRUE(starts_of(in64 + L"\\IDE\\IDE.exe").empty());
+}
+
 TEST_F(ProjectFlow, InstallationWindowChoosesTheFolder) {
   const std::wstring folder = L"C:\\HMG.pf.pick";
   hmg_copy(folder, "HMG 3.4.4");
@@ -709,6 +743,30 @@ TEST_F(ProjectCreation, AFailedWriteIsReportedAndNothingStarts) {
   EXPECT_EQ(message->text.rfind(L"The file " + work_ + L"\\de*mo.hbp could not be written.", 0), 0u)
       << kit::narrow(message->text);
   EXPECT_TRUE(names_in(work_).empty());  // already while the box is up
+  driver::answer(*message, IDOK);
+  ends_with_zero(p);
+  nothing_started();
+}
+
+// The same failure with a program file of the user's chosen: taking back
+// the creation removes the form file it wrote, never the user's file.
+TEST_F(ProjectCreation, ATakenBackCreationLeavesTheUsersFile) {
+  settings({});
+  const std::string mine = "Function Main()\r\n  ? \"mine\"\r\nReturn Nil\r\n";
+  driver::write_bytes(work_ + L"\\app.prg", mine);
+  auto p = run(L"de*mo");
+  HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
+  ASSERT_TRUE(box);
+  HWND existing = driver::control(box, L"Radio_1", 1);
+  ASSERT_EQ(driver::text(existing), L"Create new project \"de*mo\" with existed -> app.prg");
+  driver::click(existing);
+  ASSERT_TRUE(driver::wait_until([&] { return driver::is_checked(existing); }));
+  driver::click(driver::control(box, L"OK"));
+  auto message = driver::wait_message_box(p.pid());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->title, L"Project not created");
+  EXPECT_EQ(names_in(work_), std::vector<std::wstring>{L"app.prg"}) << "app.Fmg is taken back";
+  EXPECT_EQ(driver::read_bytes(work_ + L"\\app.prg"), mine);
   driver::answer(*message, IDOK);
   ends_with_zero(p);
   nothing_started();

@@ -225,14 +225,43 @@ TEST_F(SetupProgramScripts, AFailedStepKeepsTheWindowAndTheNextConfirmRetries) {
   no_script_left();
 }
 
-// A folder name with letters outside ASCII, as many users' folders have: the
-// association must hold every letter, and the batch file either works or
-// its failure is shown.
-TEST_F(SetupProgramScripts, ANonAsciiFolderKeepsEveryLetterOrReportsTheFailure) {
+// The script host ends with 0, yet the machine does not show the
+// association: another program holds the default verb of Harbour_Project,
+// so .hbp files do not open with this executable. That is a failure.
+TEST_F(SetupProgramScripts, AnAssociationTheMachineDoesNotShowIsAFailure) {
+  write_ini(L"2", L"");
+  const std::wstring other = folder_ + L"\\other\\editor.exe";
+  copy_file(driver::exe_folder() + L"\\record_args.exe", other);
+  const std::wstring verb = L"edit", command = L"\"" + other + L"\" \"%1\"";
+  RegSetKeyValueW(HKEY_CLASSES_ROOT, L"Harbour_Project\\shell", nullptr, REG_SZ, verb.c_str(),
+                  static_cast<DWORD>((verb.size() + 1) * sizeof(wchar_t)));
+  RegSetKeyValueW(HKEY_CLASSES_ROOT, L"Harbour_Project\\shell\\edit\\command", nullptr, REG_SZ, command.c_str(),
+                  static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  auto p = run();
+  HWND w = setup_window(p);
+  ASSERT_TRUE(w);
+  set_check(w, L"Check_1", true);
+  driver::click(driver::control(w, L"Button_1"));
+  const auto box = driver::wait_message_box(p.pid(), 30000);
+  ASSERT_TRUE(box) << "the association does not show, yet nothing said so";
+  EXPECT_EQ(box->title, L"Execution of change without success");
+  close_failure_box(p, *box);
+  // The script did its part.
+  EXPECT_EQ(driver::class_default_value(L"Harbour_Project\\shell\\open\\command"), L"\"" + exe_ + L"\" \"%1\"");
+  driver::click(driver::control(w, L"Button_2"));
+  ends_with(p, 0);
+  no_script_left();
+}
+
+// A folder name with letters outside ASCII, as many users' folders have.
+// The association holds every letter. The batch file is written by the
+// script host in the ANSI code page, here Windows-1252, which has "ç" and
+// "ã" but no "Ж": it cannot name the executable, and that failure is shown,
+// not passed off as success.
+TEST_F(SetupProgramScripts, ANonAsciiFolderKeepsTheAssociationAndReportsTheBatchFile) {
   remove_tree(folder_);
   place_executable(kRoot + L"\\Programa\x00E7\x00E3o \x0416");
   write_ini(L"2", L"");
-  bool batch_failed = false;
   {
     auto p = run();
     HWND w = setup_window(p);
@@ -240,29 +269,23 @@ TEST_F(SetupProgramScripts, ANonAsciiFolderKeepsEveryLetterOrReportsTheFailure) 
     set_check(w, L"Check_1", true);
     set_check(w, L"Check_2", true);
     driver::click(driver::control(w, L"Button_1"));
-    // Either the process ends (both steps done) or the failure box shows.
-    std::optional<driver::MessageBoxInfo> box;
-    ASSERT_TRUE(driver::wait_until([&] { return !p.running() || (box = driver::find_message_box(p.pid())); }, 30000));
-    if (box) {
-      batch_failed = true;
-      EXPECT_EQ(box->title, L"Execution of change without success");
-      driver::answer(*box, IDOK);
-      ASSERT_TRUE(driver::wait_until([&] { return !driver::find_message_box(p.pid()); }));
-      driver::click(driver::control(w, L"Button_2"));
-    }
+    const auto box = driver::wait_message_box(p.pid(), 30000);
+    ASSERT_TRUE(box) << "a batch file that cannot name the executable, yet nothing said so";
+    EXPECT_EQ(box->title, L"Execution of change without success");
+    close_failure_box(p, *box);
+    driver::click(driver::control(w, L"Button_2"));
     ends_with(p, 0);
   }
   EXPECT_EQ(driver::class_default_value(L"Harbour_Project\\shell\\open\\command"), L"\"" + exe_ + L"\" \"%1\"");
   EXPECT_EQ(driver::class_default_value(L"Harbour_Project\\DefaultIcon"), L"\"" + exe_ + L"\",0");
   no_script_left();
 
-  // The next start finds the association, and the batch file exactly when
-  // no failure was shown.
+  // The next start finds the association, and no batch file that names it.
   auto p = run();
   HWND w = setup_window(p);
   ASSERT_TRUE(w);
   EXPECT_TRUE(driver::is_checked(driver::control(w, L"Check_1")));
-  EXPECT_EQ(driver::is_checked(driver::control(w, L"Check_2")), !batch_failed);
+  EXPECT_FALSE(driver::is_checked(driver::control(w, L"Check_2")));
   driver::click(driver::control(w, L"Button_2"));
   ends_with(p, 0);
 }
