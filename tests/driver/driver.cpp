@@ -131,10 +131,20 @@ Process start_raw(const std::wstring& exe, const std::wstring& command_line, con
   STARTUPINFOW si = {};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi = {};
-  std::wstring cmd = command_line;
-  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      cwd.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
-    ADD_FAILURE() << "could not start " << kit::narrow(exe) << ": error " << GetLastError();
+  // Wine now and then refuses a start with ERROR_INTERNAL_ERROR when many
+  // groups start processes at once; that is the start failing, not the
+  // program, so it is tried again.
+  for (int attempt = 1;; ++attempt) {
+    std::wstring cmd = command_line;
+    if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       cwd.empty() ? nullptr : cwd.c_str(), &si, &pi))
+      break;
+    const DWORD error = GetLastError();
+    if (error == ERROR_INTERNAL_ERROR && attempt < 3) {
+      Sleep(200);
+      continue;
+    }
+    ADD_FAILURE() << "could not start " << kit::narrow(exe) << ": error " << error;
     return Process();
   }
   CloseHandle(pi.hThread);
@@ -362,8 +372,7 @@ std::vector<MessageBoxInfo> answering_boxes(const std::function<void()>& fn) {
   return boxes;
 }
 
-namespace {
-void set_default_value(const std::wstring& key, const std::wstring& value) {
+void set_class_default_value(const std::wstring& key, const std::wstring& value) {
   kit::RegKey k;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, k.out(), nullptr),
             ERROR_SUCCESS)
@@ -372,7 +381,6 @@ void set_default_value(const std::wstring& key, const std::wstring& value) {
                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
 }
-}  // namespace
 
 std::wstring class_default_value(const std::wstring& key) {
   wchar_t buf[1024] = {};
@@ -384,8 +392,8 @@ std::wstring class_default_value(const std::wstring& key) {
 
 void associate(const std::wstring& extension, const std::wstring& command) {
   const std::wstring type = L"OstrivelTest" + extension;
-  set_default_value(extension, type);
-  set_default_value(type + L"\\shell\\open\\command", command);
+  set_class_default_value(extension, type);
+  set_class_default_value(type + L"\\shell\\open\\command", command);
 }
 
 }  // namespace driver

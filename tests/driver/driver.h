@@ -115,7 +115,8 @@ std::vector<MessageBoxInfo> answering_boxes(const std::function<void()>& fn);
 // Written to HKEY_CLASSES_ROOT, which Wine's association queries read.
 void associate(const std::wstring& extension, const std::wstring& command);
 // The default value (REG_SZ) of a key under HKEY_CLASSES_ROOT, or
-// "<missing>".
+// "<missing>"; and setting it, the key made where it is missing.
 std::wstring class_default_value(const std::wstring& key);
+void set_class_default_value(const std::wstring& key, const std::wstring& value);
 
 }  // namespace driver

@@ -725,51 +725,42 @@ TEST_F(ProjectCreation, APathInTheWayStopsItBeforeAnyWrite) {
   }
 }
 
+// A name Windows refuses for the project file: the files written before it
+// are taken back, and only those. With a new Main.prg that is the form file
+// and Main.prg; with a program file of the user's chosen, the form file
+// alone, and the user's file stays byte for byte.
 TEST_F(ProjectCreation, AFailedWriteIsReportedAndNothingStarts) {
-  // A name Windows refuses for the project file: the form and main files are
-  // written first and taken back again.
-  settings({});
-  auto p = run(L"de*mo");
-  HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
-  ASSERT_TRUE(box);
-  HWND new_main = driver::control(box, L"Radio_1", 1);
-  ASSERT_EQ(driver::text(new_main), L"Create new project \"de*mo\" with new -> Main.prg");
-  driver::click(new_main);
-  ASSERT_TRUE(driver::wait_until([&] { return driver::is_checked(new_main); }));
-  driver::click(driver::control(box, L"OK"));
-  auto message = driver::wait_message_box(p.pid());
-  ASSERT_TRUE(message);
-  EXPECT_EQ(message->title, L"Project not created");
-  EXPECT_EQ(message->text.rfind(L"The file " + work_ + L"\\de*mo.hbp could not be written.", 0), 0u)
-      << kit::narrow(message->text);
-  EXPECT_TRUE(names_in(work_).empty());  // already while the box is up
-  driver::answer(*message, IDOK);
-  ends_with_zero(p);
-  nothing_started();
-}
-
-// The same failure with a program file of the user's chosen: taking back
-// the creation removes the form file it wrote, never the user's file.
-TEST_F(ProjectCreation, ATakenBackCreationLeavesTheUsersFile) {
   settings({});
   const std::string mine = "Function Main()\r\n  ? \"mine\"\r\nReturn Nil\r\n";
-  driver::write_bytes(work_ + L"\\app.prg", mine);
-  auto p = run(L"de*mo");
-  HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
-  ASSERT_TRUE(box);
-  HWND existing = driver::control(box, L"Radio_1", 1);
-  ASSERT_EQ(driver::text(existing), L"Create new project \"de*mo\" with existed -> app.prg");
-  driver::click(existing);
-  ASSERT_TRUE(driver::wait_until([&] { return driver::is_checked(existing); }));
-  driver::click(driver::control(box, L"OK"));
-  auto message = driver::wait_message_box(p.pid());
-  ASSERT_TRUE(message);
-  EXPECT_EQ(message->title, L"Project not created");
-  EXPECT_EQ(names_in(work_), std::vector<std::wstring>{L"app.prg"}) << "app.Fmg is taken back";
-  EXPECT_EQ(driver::read_bytes(work_ + L"\\app.prg"), mine);
-  driver::answer(*message, IDOK);
-  ends_with_zero(p);
-  nothing_started();
+  struct Case {
+    const wchar_t* choice;
+    bool users_file;
+  };
+  for (const Case& c : {Case{L"new -> Main.prg", false}, Case{L"existed -> app.prg", true}}) {
+    SCOPED_TRACE(kit::narrow(c.choice));
+    if (c.users_file) driver::write_bytes(work_ + L"\\app.prg", mine);
+    const std::vector<std::wstring> before = names_in(work_);
+    auto p = run(L"de*mo");
+    HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
+    ASSERT_TRUE(box);
+    HWND option = driver::control(box, L"Radio_1", 1);
+    ASSERT_EQ(driver::text(option), L"Create new project \"de*mo\" with " + std::wstring(c.choice));
+    driver::click(option);
+    ASSERT_TRUE(driver::wait_until([&] { return driver::is_checked(option); }));
+    driver::click(driver::control(box, L"OK"));
+    auto message = driver::wait_message_box(p.pid());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->title, L"Project not created");
+    EXPECT_EQ(message->text.rfind(L"The file " + work_ + L"\\de*mo.hbp could not be written.", 0), 0u)
+        << kit::narrow(message->text);
+    EXPECT_EQ(names_in(work_), before);  // already while the box is up
+    if (c.users_file) {
+      EXPECT_EQ(driver::read_bytes(work_ + L"\\app.prg"), mine);
+    }
+    driver::answer(*message, IDOK);
+    ends_with_zero(p);
+    nothing_started();
+  }
 }
 
 }  // namespace

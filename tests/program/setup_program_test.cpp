@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "driver/driver.h"
 #include "program/program_files.h"
@@ -153,11 +155,23 @@ class SetupProgramScripts : public SetupProgram {
     RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Harbour_Project");
     SetupProgram::TearDown();
   }
-  // OK on the failed-step box; the setup window stays.
-  static void close_failure_box(driver::Process& p, const driver::MessageBoxInfo& box) {
-    driver::answer(box, IDOK);
-    ASSERT_TRUE(driver::wait_until([&] { return !driver::find_message_box(p.pid()); }));
+  // Sets the check boxes and confirms.
+  static void confirm(HWND w, std::initializer_list<std::pair<const wchar_t*, bool>> checks) {
+    for (const auto& [name, on] : checks) set_check(w, name, on);
+    driver::click(driver::control(w, L"Button_1"));
+  }
+  // The failed-step box that must come, answered with OK; the setup window
+  // stays. False (after a failure) when it does not come.
+  static bool failure_box_comes(driver::Process& p, const char* why) {
+    const auto box = driver::wait_message_box(p.pid(), 30000);
+    EXPECT_TRUE(box) << why;
+    if (!box) return false;
+    EXPECT_EQ(box->title, L"Execution of change without success");
+    EXPECT_EQ(box->text, L"Please try again but this time ensure that execution be with administrator rights.");
+    driver::answer(*box, IDOK);
+    EXPECT_TRUE(driver::wait_until([&] { return !driver::find_message_box(p.pid()); }));
     EXPECT_TRUE(p.running()) << "the window stays after a failure";
+    return true;
   }
   static void clear_system_batch() {
     const std::wstring batch = system_batch();
@@ -174,8 +188,7 @@ TEST_F(SetupProgramScripts, ConfirmWritesAndThenRemovesTheBatchFile) {
     auto p = run();
     HWND w = setup_window(p);
     ASSERT_TRUE(w);
-    set_check(w, L"Check_2", true);
-    driver::click(driver::control(w, L"Button_1"));
+    confirm(w, {{L"Check_2", true}});
     ends_with(p, 0);
   }
   EXPECT_EQ(driver::read_bytes(system_batch()), "\"" + kit::narrow(exe_) + "\" \"%~1\"");
@@ -189,8 +202,7 @@ TEST_F(SetupProgramScripts, ConfirmWritesAndThenRemovesTheBatchFile) {
     HWND w = setup_window(p);
     ASSERT_TRUE(w);
     EXPECT_TRUE(driver::is_checked(driver::control(w, L"Check_2")));
-    set_check(w, L"Check_2", false);
-    driver::click(driver::control(w, L"Button_1"));
+    confirm(w, {{L"Check_2", false}});
     ends_with(p, 0);
   }
   EXPECT_FALSE(kit::any_entry_exists(system_batch()));
@@ -205,16 +217,11 @@ TEST_F(SetupProgramScripts, AFailedStepKeepsTheWindowAndTheNextConfirmRetries) {
   auto p = run();
   HWND w = setup_window(p);
   ASSERT_TRUE(w);
-  set_check(w, L"Check_2", true);
-  driver::click(driver::control(w, L"Button_1"));
-  const auto box = driver::wait_message_box(p.pid(), 30000);
-  ASSERT_TRUE(box) << "no failure box";
-  EXPECT_EQ(box->title, L"Execution of change without success");
-  EXPECT_EQ(box->text, L"Please try again but this time ensure that execution be with administrator rights.");
+  confirm(w, {{L"Check_2", true}});
+  ASSERT_TRUE(failure_box_comes(p, "no failure box"));
   // The settings are saved whatever the steps gave.
   EXPECT_EQ(ini_value(L"Set_In_Path"), L"T");
   no_script_left();
-  close_failure_box(p, *box);
   EXPECT_TRUE(driver::is_visible(w));
   EXPECT_TRUE(driver::is_checked(driver::control(w, L"Check_2")));
 
@@ -232,20 +239,13 @@ TEST_F(SetupProgramScripts, AnAssociationTheMachineDoesNotShowIsAFailure) {
   write_ini(L"2", L"");
   const std::wstring other = folder_ + L"\\other\\editor.exe";
   copy_file(driver::exe_folder() + L"\\record_args.exe", other);
-  const std::wstring verb = L"edit", command = L"\"" + other + L"\" \"%1\"";
-  RegSetKeyValueW(HKEY_CLASSES_ROOT, L"Harbour_Project\\shell", nullptr, REG_SZ, verb.c_str(),
-                  static_cast<DWORD>((verb.size() + 1) * sizeof(wchar_t)));
-  RegSetKeyValueW(HKEY_CLASSES_ROOT, L"Harbour_Project\\shell\\edit\\command", nullptr, REG_SZ, command.c_str(),
-                  static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  driver::set_class_default_value(L"Harbour_Project\\shell", L"edit");
+  driver::set_class_default_value(L"Harbour_Project\\shell\\edit\\command", L"\"" + other + L"\" \"%1\"");
   auto p = run();
   HWND w = setup_window(p);
   ASSERT_TRUE(w);
-  set_check(w, L"Check_1", true);
-  driver::click(driver::control(w, L"Button_1"));
-  const auto box = driver::wait_message_box(p.pid(), 30000);
-  ASSERT_TRUE(box) << "the association does not show, yet nothing said so";
-  EXPECT_EQ(box->title, L"Execution of change without success");
-  close_failure_box(p, *box);
+  confirm(w, {{L"Check_1", true}});
+  ASSERT_TRUE(failure_box_comes(p, "the association does not show, yet nothing said so"));
   // The script did its part.
   EXPECT_EQ(driver::class_default_value(L"Harbour_Project\\shell\\open\\command"), L"\"" + exe_ + L"\" \"%1\"");
   driver::click(driver::control(w, L"Button_2"));
@@ -266,13 +266,8 @@ TEST_F(SetupProgramScripts, ANonAsciiFolderKeepsTheAssociationAndReportsTheBatch
     auto p = run();
     HWND w = setup_window(p);
     ASSERT_TRUE(w);
-    set_check(w, L"Check_1", true);
-    set_check(w, L"Check_2", true);
-    driver::click(driver::control(w, L"Button_1"));
-    const auto box = driver::wait_message_box(p.pid(), 30000);
-    ASSERT_TRUE(box) << "a batch file that cannot name the executable, yet nothing said so";
-    EXPECT_EQ(box->title, L"Execution of change without success");
-    close_failure_box(p, *box);
+    confirm(w, {{L"Check_1", true}, {L"Check_2", true}});
+    ASSERT_TRUE(failure_box_comes(p, "a batch file that cannot name the executable, yet nothing said so"));
     driver::click(driver::control(w, L"Button_2"));
     ends_with(p, 0);
   }
@@ -306,8 +301,7 @@ TEST_F(SetupProgramScripts, APromptHandsThePathOnAsTyped) {
     auto p = run();
     HWND w = setup_window(p);
     ASSERT_TRUE(w);
-    set_check(w, L"Check_2", true);
-    driver::click(driver::control(w, L"Button_1"));
+    confirm(w, {{L"Check_2", true}});
     ends_with(p, 0);
   }
   EXPECT_EQ(driver::read_bytes(system_batch()), "\"" + kit::narrow(kRoot) + "\\Tools 100%%\\Ostrivel.exe\" \"%~1\"");
@@ -352,12 +346,8 @@ TEST_F(SetupProgramScripts, ABatchFileThatStaysIsAFailure) {
   HWND w = setup_window(p);
   ASSERT_TRUE(w);
   ASSERT_TRUE(driver::is_checked(driver::control(w, L"Check_2")));
-  set_check(w, L"Check_2", false);
-  driver::click(driver::control(w, L"Button_1"));
-  const auto box = driver::wait_message_box(p.pid(), 30000);
-  ASSERT_TRUE(box) << "the batch file stayed, yet nothing said so";
-  EXPECT_EQ(box->title, L"Execution of change without success");
-  close_failure_box(p, *box);
+  confirm(w, {{L"Check_2", false}});
+  ASSERT_TRUE(failure_box_comes(p, "the batch file stayed, yet nothing said so"));
   driver::click(driver::control(w, L"Button_2"));
   ends_with(p, 0);
   EXPECT_EQ(driver::read_bytes(system_batch()), batch_text);
