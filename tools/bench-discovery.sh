@@ -10,7 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 which=${2:-all}
-bin="$build/win64/bin"
+# The 32-bit build, the program users get; OSTRIVEL_BENCH_BUILD=win64 for the other.
+bin="$build/${OSTRIVEL_BENCH_BUILD:-win32}/bin"
 for f in bench_discovery.exe bench_hmg_ch.exe; do
   [ -x "$bin/$f" ] || { echo "build first: $bin/$f is missing" >&2; exit 1; }
 done

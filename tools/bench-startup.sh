@@ -14,7 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 runs=${2:-20}
-bin=$build/win64/bin
+# The 32-bit build, the program users get; OSTRIVEL_BENCH_BUILD=win64 for the other.
+bin="$build/${OSTRIVEL_BENCH_BUILD:-win32}/bin"
 for f in startup_probe.exe exit_with.exe; do
   [ -f "$bin/$f" ] || { echo "missing $bin/$f: build first (cmake --build $build)" >&2; exit 1; }
 done

@@ -62,14 +62,18 @@ export DISPLAY=":$(tr -d '\n' <"$prefix/display")"
 wineserver -p
 cd "$prefix/drive_c/ostrivel-tests"
 # The output goes to a file (not a pipe: Wine's own background processes
-# would hold a pipe open until the wineserver ends) and is looked at: a
-# group that passed but skipped a test ends with 77, CTest's "skipped".
+# would hold a pipe open until the wineserver ends), shown as it comes, and
+# is looked at afterwards: a group that passed but skipped a test ends with
+# 77, CTest's "skipped".
 output="$prefix/output.txt"
+: >"$output"
 set +e
-wine "C:\\ostrivel-tests\\$program" "$@" >"$output" 2>&1
+wine "C:\\ostrivel-tests\\$program" "$@" >"$output" 2>&1 &
+program_pid=$!
+tail -n +1 -s 0.2 -f --pid="$program_pid" "$output"
+wait "$program_pid"
 rc=$?
 set -e
-cat "$output"
 if [ "$rc" -eq 0 ] && grep -qE '^\[  SKIPPED \] [0-9]+ test' "$output"; then
   rc=77
 fi
