@@ -26,9 +26,9 @@ std::optional<std::string> narrow_ansi(const std::wstring& text) {
   const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, nullptr, &lost);
   if (n <= 0 || lost) return std::nullopt;
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, out.data(), n, nullptr, &lost);
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, out.data(), n, nullptr, nullptr);
   // Only what comes back as it went counts as fitting.
-  if (lost || widen_ansi(out) != text) return std::nullopt;
+  if (widen_ansi(out) != text) return std::nullopt;
   return out;
 }
 

@@ -136,49 +136,36 @@ TEST(SetupScripts, PlacesOfBatchFileAndHost) {
   EXPECT_EQ(wow.script_host, L"C:\\Windows\\SysWOW64\\CScript.exe");
 }
 
+// How the two checks read a batch file. A "%" in the executable's path:
+// today's form doubles it, as cmd reads it; a batch file written before
+// holds it single and reads as it always did.
 TEST(SetupChecks, BatchFileReading) {
-  const std::wstring exe = L"C:\\My Tools\\Ostrivel.exe";
+  const std::wstring exe = L"C:\\My Tools\\Ostrivel.exe", percent = L"C:\\Tools 100%\\Ostrivel.exe";
   struct Case {
+    const std::wstring& exe;
     const char* bytes;
     bool names_it;
     const wchar_t* program;
   };
   const Case cases[] = {
-      {"\"C:\\My Tools\\Ostrivel.exe\" \"%1\"", true, L"C:\\My Tools\\Ostrivel.exe"},
-      {"\"c:\\my tools\\OSTRIVEL.EXE\" \"%1\"", true, L"c:\\my tools\\OSTRIVEL.EXE"},
+      {exe, "\"C:\\My Tools\\Ostrivel.exe\" \"%1\"", true, L"C:\\My Tools\\Ostrivel.exe"},
+      {exe, "\"c:\\my tools\\OSTRIVEL.EXE\" \"%1\"", true, L"c:\\my tools\\OSTRIVEL.EXE"},
       // A line break at the end stays (only blanks are trimmed there).
-      {"\"C:\\My Tools\\Ostrivel.exe\" \"%1\"\r\n", true, L"C:\\My Tools\\Ostrivel.exe \r\n"},
-      {" \r\n\t\"C:\\My Tools\\Ostrivel.exe\" \"%1\"  ", true, L"C:\\My Tools\\Ostrivel.exe"},
-      {"\"C:\\Other\\Tool.exe\" \"%1\"", false, L"C:\\Other\\Tool.exe"},
-      {"@echo off\r\nstart \"\" \"C:\\My Tools\\Ostrivel.exe\" %*", true,
+      {exe, "\"C:\\My Tools\\Ostrivel.exe\" \"%1\"\r\n", true, L"C:\\My Tools\\Ostrivel.exe \r\n"},
+      {exe, " \r\n\t\"C:\\My Tools\\Ostrivel.exe\" \"%1\"  ", true, L"C:\\My Tools\\Ostrivel.exe"},
+      {exe, "\"C:\\Other\\Tool.exe\" \"%1\"", false, L"C:\\Other\\Tool.exe"},
+      {exe, "@echo off\r\nstart \"\" \"C:\\My Tools\\Ostrivel.exe\" %*", true,
        L"@echo off\r\nstart  C:\\My Tools\\Ostrivel.exe %*"},
-      {"", false, L""},
+      {exe, "", false, L""},
       // Today's form passes "%~1" on.
-      {"\"C:\\My Tools\\Ostrivel.exe\" \"%~1\"", true, L"C:\\My Tools\\Ostrivel.exe"},
+      {exe, "\"C:\\My Tools\\Ostrivel.exe\" \"%~1\"", true, L"C:\\My Tools\\Ostrivel.exe"},
+      {percent, "\"C:\\Tools 100%%\\Ostrivel.exe\" \"%~1\"", true, L"C:\\Tools 100%\\Ostrivel.exe"},
+      {percent, "\"C:\\Tools 100%\\Ostrivel.exe\" \"%1\"", true, L"C:\\Tools 100%\\Ostrivel.exe"},
+      {percent, "\"C:\\Tools 100%%\\Ostrivel.exe\" \"%1\"", true, L"C:\\Tools 100%%\\Ostrivel.exe"},
+      {percent, "\"C:\\Tools 50%%\\Ostrivel.exe\" \"%~1\"", false, L"C:\\Tools 50%\\Ostrivel.exe"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(batch_names_program(c.bytes, exe), c.names_it) << c.bytes;
-    EXPECT_EQ(batch_program(c.bytes), c.program) << c.bytes;
-  }
-}
-
-// A "%" in the executable's path: today's form doubles it, as cmd reads it;
-// a batch file written before holds it single and reads as it always did.
-TEST(SetupChecks, BatchFilesWithAPercentInThePath) {
-  const std::wstring exe = L"C:\\Tools 100%\\Ostrivel.exe";
-  struct Case {
-    const char* bytes;
-    bool names_it;
-    const wchar_t* program;
-  };
-  const Case cases[] = {
-      {"\"C:\\Tools 100%%\\Ostrivel.exe\" \"%~1\"", true, L"C:\\Tools 100%\\Ostrivel.exe"},
-      {"\"C:\\Tools 100%\\Ostrivel.exe\" \"%1\"", true, L"C:\\Tools 100%\\Ostrivel.exe"},
-      {"\"C:\\Tools 100%%\\Ostrivel.exe\" \"%1\"", true, L"C:\\Tools 100%%\\Ostrivel.exe"},
-      {"\"C:\\Tools 50%%\\Ostrivel.exe\" \"%~1\"", false, L"C:\\Tools 50%\\Ostrivel.exe"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(batch_names_program(c.bytes, exe), c.names_it) << c.bytes;
+    EXPECT_EQ(batch_names_program(c.bytes, c.exe), c.names_it) << c.bytes;
     EXPECT_EQ(batch_program(c.bytes), c.program) << c.bytes;
   }
 }
