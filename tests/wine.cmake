@@ -5,7 +5,9 @@
 #
 # Every group runs twice: wine.NAME with the 64-bit build, wine32.NAME with
 # the 32-bit one, the program users get, which the prefix runs as 64-bit
-# Windows does (syswow64 behind its System32, Sysnative, Wow6432Node).
+# Windows does (syswow64 behind its System32, Sysnative, Wow6432Node). On a
+# machine that cannot run 32-bit programs the wine32 groups are skipped and
+# name the cause (tools/wine-loader.sh).
 set(_session ${CMAKE_BINARY_DIR}/wine-session)
 set(_tools ${CMAKE_SOURCE_DIR}/tools)
 
@@ -36,18 +38,24 @@ function(ostrivel_wine_test name program)
     if(_build STREQUAL win64)
       set(_test wine.${name})
       set(_group ${name})
+      set(_width)
     else()
       set(_test wine32.${name})
       set(_group 32.${name})
+      set(_width --32bit)
     endif()
     add_test(NAME ${_test}
-      COMMAND ${_tools}/wine-run.sh ${_session} ${_group} ${CMAKE_BINARY_DIR}/${_build}/bin ${_drives}
+      COMMAND ${_tools}/wine-run.sh ${_session} ${_group} ${CMAKE_BINARY_DIR}/${_build}/bin ${_drives} ${_width}
               -- ${program}.exe ${_args})
     set_tests_properties(${_test} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${W_TIMEOUT} SKIP_RETURN_CODE 77)
   endforeach()
 endfunction()
 
 ostrivel_wine_test(unit unit_tests)
+# The choice of Wine's loader and the skip of the 32-bit groups, on the
+# fallback path that OSTRIVEL_NO_32BIT=1 forces on any machine.
+add_test(NAME wine.loader COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wine_loader_test.sh ${_session} ${CMAKE_BINARY_DIR})
+set_tests_properties(wine.loader PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 120)
 # Each subsystem registers its groups in its own file.
 file(GLOB _groups ${CMAKE_CURRENT_SOURCE_DIR}/wine-*.cmake)
 foreach(_g ${_groups})

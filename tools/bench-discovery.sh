@@ -10,8 +10,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 which=${2:-all}
-# The 32-bit build, the program users get; OSTRIVEL_BENCH_BUILD=win64 for the other.
-bin="$build/${OSTRIVEL_BENCH_BUILD:-win32}/bin"
+# shellcheck source=wine-loader.sh
+source "$root/tools/wine-loader.sh"
+# The 32-bit build, the program users get, where this machine runs it;
+# OSTRIVEL_BENCH_BUILD=win64 (or win32) asks for one.
+ostrivel_pick_build "${OSTRIVEL_BENCH_BUILD:-}" || exit 1
+bin="$build/$ostrivel_build/bin"
 for f in bench_discovery.exe bench_hmg_ch.exe; do
   [ -x "$bin/$f" ] || { echo "build first: $bin/$f is missing" >&2; exit 1; }
 done

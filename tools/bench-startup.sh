@@ -14,8 +14,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 runs=${2:-20}
-# The 32-bit build, the program users get; OSTRIVEL_BENCH_BUILD=win64 for the other.
-bin="$build/${OSTRIVEL_BENCH_BUILD:-win32}/bin"
+# shellcheck source=wine-loader.sh
+source "$root/tools/wine-loader.sh"
+# The 32-bit build, the program users get, where this machine runs it;
+# OSTRIVEL_BENCH_BUILD=win64 (or win32) asks for one.
+ostrivel_pick_build "${OSTRIVEL_BENCH_BUILD:-}" || exit 1
+bin="$build/$ostrivel_build/bin"
 for f in startup_probe.exe exit_with.exe; do
   [ -f "$bin/$f" ] || { echo "missing $bin/$f: build first (cmake --build $build)" >&2; exit 1; }
 done
@@ -30,6 +34,7 @@ trap cleanup EXIT
 "$root/tools/wine-session.sh" start "$session" >/dev/null
 # shellcheck disable=SC1091
 source "$session/env"
+ostrivel_use_wine
 export DISPLAY WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX="$session/template"
 dir="$WINEPREFIX/drive_c/bench"
 mkdir -p "$dir/small" "$dir/large"
@@ -65,11 +70,11 @@ measure() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
 }
 
-trivial=$(measure wine 'C:\bench\exit_with.exe' 0)
-small=$(measure wine 'C:\bench\small\startup_probe.exe' demo)
-large=$(measure wine 'C:\bench\large\startup_probe.exe' demo)
+trivial=$(measure "$WINE" 'C:\bench\exit_with.exe' 0)
+small=$(measure "$WINE" 'C:\bench\small\startup_probe.exe' demo)
+large=$(measure "$WINE" 'C:\bench\large\startup_probe.exe' demo)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "Median of $runs runs each, wine $(wine --version 2>/dev/null | sed 's/^wine-//'), $(nproc) cores"
+echo "Median of $runs runs each, $ostrivel_build build, wine $("$WINE" --version 2>/dev/null | sed 's/^wine-//'), $(nproc) cores"
 printf '| %-44s | %8s | %9s |\n' "program" "ms" "× trivial"
 printf '|%s|%s|%s|\n' "----------------------------------------------" "----------" "-----------"
 printf '| %-44s | %8s | %9s |\n' "trivial Win32 program (exit_with.exe)" "$trivial" "1.00"

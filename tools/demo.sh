@@ -14,36 +14,40 @@ build=${OSTRIVEL_BUILD:-$root/build}
 prefix=${OSTRIVEL_DEMO_PREFIX:-$HOME/.ostrivel-demo}
 
 "$root/tools/setup-machine.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" >/dev/null
-# The 32-bit program, the one users get; the prefix is a 64-bit Windows.
-bin=$build/win32/bin
+# shellcheck source=wine-loader.sh
+source "$root/tools/wine-loader.sh"
+ostrivel_step "configuring the build in $build" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release || exit 1
+ostrivel_step "building in $build" cmake --build "$build" || exit 1
+# The 32-bit program, the one users get, where this machine runs it (the
+# prefix is a 64-bit Windows); otherwise the 64-bit one.
+ostrivel_pick_build
+bin=$build/$ostrivel_build/bin
+ostrivel_use_wine
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 xvfb_pid=
+screen=
 cleanup() {
   wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$screen" ] || rm -rf "$screen"
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-  export DISPLAY=":$(tr -d '\n' <"$display_file")"
-  rm -f "$display_file"
+  screen=$(mktemp -d)
+  ostrivel_start_xvfb "$screen" || exit 1
   echo "No DISPLAY: Ostrivel's windows go to a virtual screen ($DISPLAY)."
 fi
 
 if [ ! -d "$prefix/drive_c" ]; then
   echo "Preparing the demo prefix $prefix (once, about 15 s)..."
-  wineboot -i >/dev/null 2>&1
+  ostrivel_step "preparing the Wine prefix $prefix" "$WINE" wineboot -i ||
+    { echo "Delete $prefix to start afresh." >&2; exit 1; }
   wineserver -w
-elif [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+elif [ "$ostrivel_build" = win32 ] && [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
   # A prefix made before Wine's 32-bit part was installed lacks it.
   echo "Adding Wine's 32-bit part to the demo prefix $prefix..."
-  wineboot -u >/dev/null 2>&1
+  ostrivel_step "adding Wine's 32-bit part to the prefix $prefix" "$WINE" wineboot -u || exit 1
   wineserver -w
 fi
 c=$prefix/drive_c
@@ -59,8 +63,10 @@ printf '// Stand-in for the demo\r\n#define HMGVERSION "HMG 3.4.4"\r\n' >"$hmg/I
 # A stand-in editor for .prg files.
 mkdir -p "$c/Editor"
 cp "$bin/record_args.exe" "$c/Editor/editor.exe"
-wine reg add 'HKCR\.prg' /ve /d OstrivelDemo.prg /f >/dev/null 2>&1
-wine reg add 'HKCR\OstrivelDemo.prg\shell\open\command' /ve /d '"C:\Editor\editor.exe" "%1"' /f >/dev/null 2>&1
+ostrivel_step "associating .prg files with the stand-in editor" \
+  "$WINE" reg add 'HKCR\.prg' /ve /d OstrivelDemo.prg /f || exit 1
+ostrivel_step "the stand-in editor's command" \
+  "$WINE" reg add 'HKCR\OstrivelDemo.prg\shell\open\command' /ve /d '"C:\Editor\editor.exe" "%1"' /f || exit 1
 
 # Ostrivel with its configuration: the HMG copy above, fixed.
 mkdir -p "$c/Ostrivel"
@@ -83,10 +89,10 @@ cd "$c/Ostrivel"  # the process's current folder (ErrorLog.Htm goes there)
 status=0
 if [ -n "$xvfb_pid" ]; then
   # Nobody can answer a window on a virtual screen: half a minute.
-  timeout 30 wine 'C:\Ostrivel\Ostrivel.exe' 'C:\Demo\demo.hbp' || status=$?
+  timeout 30 "$WINE" 'C:\Ostrivel\Ostrivel.exe' 'C:\Demo\demo.hbp' || status=$?
   [ "$status" -eq 124 ] && echo "Ostrivel still showed a window on the virtual screen after 30 s; ended it."
 else
-  wine 'C:\Ostrivel\Ostrivel.exe' 'C:\Demo\demo.hbp' || status=$?
+  "$WINE" 'C:\Ostrivel\Ostrivel.exe' 'C:\Demo\demo.hbp' || status=$?
 fi
 echo "Ostrivel ended (status $status)."
 # The IDE and the editor are started, not waited for: give them a moment.

@@ -1,22 +1,33 @@
 #!/bin/bash
 # Runs one test program in a fresh copy of the session's Wine prefix.
 #
-#   wine-run.sh SESSION GROUP BIN [--drive LETTER] -- PROGRAM.exe [ARGS...]
+#   wine-run.sh SESSION GROUP BIN [--drive LETTER] [--32bit] -- PROGRAM.exe [ARGS...]
 #
 # BIN is the folder of the Windows build's programs; it is copied to
 # C:\ostrivel-tests in the prefix, and PROGRAM runs from there. --drive d
-# maps an extra drive letter to an empty folder of the group's own.
+# maps an extra drive letter to an empty folder of the group's own. --32bit
+# marks a 32-bit build: where this machine cannot run it, the group ends at
+# once with 77 (CTest's "skipped") and one line that names the cause.
 set -euo pipefail
+# shellcheck source=wine-loader.sh
+source "$(dirname "$0")/wine-loader.sh"
 session=${1:?session}; group=${2:?group}; bin=${3:?bin}; shift 3
 drives=()
+needs_32bit=
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
     --drive) drives+=("$2"); shift 2 ;;
+    --32bit) needs_32bit=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
 shift
 program=${1:?program}; shift
+if [ -n "$needs_32bit" ] && ! ostrivel_wine32_ready; then
+  echo "Skipped: the 32-bit build cannot run here: $ostrivel_no_32bit_cause."
+  exit 77
+fi
+ostrivel_use_wine
 
 # shellcheck disable=SC1091
 source "$session/env"
@@ -45,20 +56,14 @@ cp -r "$bin"/. "$prefix/drive_c/ostrivel-tests/"
 
 # An X server of the group's own: groups run in parallel, and windows of
 # one group must never take the focus from another's.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$prefix/display" >/dev/null 2>&1 &
-xvfb_pid=$!
+xvfb_pid=
 cleanup() {
   wineserver -k 2>/dev/null || true
   unpin
-  kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$prefix/display" ] && break
-  sleep 0.05
-done
-[ -s "$prefix/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -d '\n' <"$prefix/display")"
+ostrivel_start_xvfb "$prefix" || exit 1
 wineserver -p
 cd "$prefix/drive_c/ostrivel-tests"
 # The output goes to a file (not a pipe: Wine's own background processes
@@ -68,7 +73,7 @@ cd "$prefix/drive_c/ostrivel-tests"
 output="$prefix/output.txt"
 : >"$output"
 set +e
-wine "C:\\ostrivel-tests\\$program" "$@" >"$output" 2>&1 &
+"$WINE" "C:\\ostrivel-tests\\$program" "$@" >"$output" 2>&1 &
 program_pid=$!
 tail -n +1 -s 0.2 -f --pid="$program_pid" "$output"
 wait "$program_pid"

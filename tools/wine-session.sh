@@ -14,6 +14,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine takes the ANSI code page from the locale; C.UTF-8 gives that of an
 # English Windows (1252), which the tests of ANSI texts are written for.
 export LC_ALL=C.UTF-8
+# shellcheck source=wine-loader.sh
+source "$(dirname "$0")/wine-loader.sh"
 
 stop_session() {
   if [ -d "$dir/groups" ] || [ -d "$dir/template" ]; then
@@ -34,29 +36,25 @@ case "$cmd" in
     chattr -i "$dir"/groups/*/drive_c/windows/system32/Ostrivel.bat 2>/dev/null || true
     rm -rf "$dir"
     mkdir -p "$dir"
-    # Xvfb picks a free display itself and tells us which on fd 3.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
-    echo $! >"$dir/xvfb.pid"
-    for _ in $(seq 100); do
-      [ -s "$dir/display" ] && break
-      sleep 0.1
-    done
-    [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    display=":$(tr -d '\n' <"$dir/display")"
-    export DISPLAY=$display
+    ostrivel_start_xvfb "$dir" || exit 1
+    echo "$xvfb_pid" >"$dir/xvfb.pid"
+    ostrivel_use_wine
+    ostrivel_runs_32bit || echo "Wine starts through its 64-bit loader: $ostrivel_no_32bit_cause."
     export WINEPREFIX="$dir/template"
-    wineboot -i >/dev/null 2>&1
+    ostrivel_step "booting the Wine prefix $WINEPREFIX" "$WINE" wineboot -i || exit 1
     # Windows close in milliseconds and get captions without a window manager.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    ostrivel_step "the registry setting for windows without a window manager" \
+      "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f || exit 1
     # Fonts close to Windows' widths.
     for pair in "Arial=Liberation Sans" "Courier New=Liberation Mono" "Times New Roman=Liberation Serif"; do
-      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
+      ostrivel_step "the registry setting for the font ${pair%%=*}" \
+        "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f || exit 1
     done
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     wineserver -w
     # Only C: (and what a group adds): the drive list is part of what is tested.
     rm -f "$WINEPREFIX/dosdevices/z:"
-    { echo "DISPLAY=$display"; } >"$dir/env"
+    { echo "DISPLAY=$DISPLAY"; } >"$dir/env"
     ;;
   stop)
     stop_session
