@@ -1,5 +1,6 @@
 #include "kit/fs.h"
 
+#include "kit/text.h"
 #include "kit/win.h"
 
 #include <algorithm>
@@ -135,6 +136,38 @@ std::optional<std::uint32_t> last_write_date(const std::wstring& path) {
   std::uint64_t stamp = local_stamp(data.ftLastWriteTime);
   if (stamp == 0) return std::nullopt;
   return static_cast<std::uint32_t>(stamp / 1000000ULL);
+}
+
+namespace {
+std::optional<BY_HANDLE_FILE_INFORMATION> identity(const std::wstring& path) {
+  // No access asked for: only the attributes are read, so a file held by
+  // another program, or one we may not read, can still be examined.
+  UniqueHandle f(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!f || !GetFileInformationByHandle(f.get(), &info)) return std::nullopt;
+  return info;
+}
+
+std::wstring long_full_path(const std::wstring& name) {
+  const std::wstring full = full_path(name);
+  DWORD n = GetLongPathNameW(full.c_str(), nullptr, 0);
+  if (n == 0) return full;
+  std::wstring buf(n, L'\0');
+  n = GetLongPathNameW(full.c_str(), buf.data(), n);
+  if (n == 0 || n >= buf.size()) return full;
+  buf.resize(n);
+  return buf;
+}
+}  // namespace
+
+bool same_file(const std::wstring& a, const std::wstring& b) {
+  if (a.empty() || b.empty()) return false;
+  const auto ia = identity(a), ib = identity(b);
+  if (ia && ib)
+    return ia->dwVolumeSerialNumber == ib->dwVolumeSerialNumber && ia->nFileIndexHigh == ib->nFileIndexHigh &&
+           ia->nFileIndexLow == ib->nFileIndexLow;
+  return equal_ignoring_case(long_full_path(a), long_full_path(b));
 }
 
 std::wstring full_path(const std::wstring& name) {

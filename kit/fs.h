@@ -45,6 +45,10 @@ std::vector<Entry> list(const std::wstring& mask);
 std::optional<std::uint32_t> last_write_date(const std::wstring& path);
 
 std::wstring full_path(const std::wstring& name);
+// True when both names lead to one file, however each is spelled (letter
+// case, 8.3 short names, "\\?\" prefixes, links): the same volume and file
+// index, or, where a file cannot be examined, the same long full path.
+bool same_file(const std::wstring& a, const std::wstring& b);
 std::wstring current_folder();
 // GetSystemDirectoryW, without a trailing backslash.
 std::wstring system_folder();

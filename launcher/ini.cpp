@@ -66,6 +66,16 @@ std::wstring read_key(const wchar_t* key) {
   return entry_value(section_entries(buffer.data(), count), key);
 }
 
+// The whole section, however long a user made it: a buffer that comes back
+// full (its size less two) may have cut it short.
+std::vector<std::wstring> whole_section() {
+  for (DWORD size = 32767;; size *= 4) {
+    std::vector<wchar_t> buffer(size, L'\0');
+    const DWORD count = GetPrivateProfileSectionW(kIniSection, buffer.data(), size, CINIFILE.c_str());
+    if (count + 2 < size || size >= (1u << 24)) return section_entries(buffer.data(), count);
+  }
+}
+
 }  // namespace
 
 void GET_INI_VALUES() {
@@ -103,6 +113,20 @@ void SET_INI_VALUES() {
     }
   }
   forget_ini();  // always FALSE by its documentation: not a write failure
+  // A write that went through can still lose letters: a file that a user
+  // saved in the ANSI code page holds no letter outside it, and the profile
+  // functions put "?" in its place without a word. Only a value that comes
+  // back as it was written counts as saved.
+  if (failure == 0) {
+    const std::vector<std::wstring> stored = whole_section();
+    for (const auto& [key, text] : keys) {
+      if (stored_value(stored, key) != stored_form(text)) {
+        failure = ERROR_NO_UNICODE_TRANSLATION;
+        break;
+      }
+    }
+    forget_ini();
+  }
   if (failure != 0) kit::info_box(ini_error_text(failure));
 }
 

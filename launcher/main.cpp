@@ -77,6 +77,9 @@ bool names_this_executable(const std::wstring& path) {
 void MAIN(const std::vector<std::wstring>& arguments) {
   // The project text, and the program for .prg files before anything else.
   ENTRY.project_text = SCANPARAM(arguments)[0];
+  // Started by our own project flow on its main program file: .prg files
+  // open with this program. Nothing to do, and nothing to start again.
+  if (ended_at_handover(ENTRY.project_text)) return;
   ENTRY.prg_program = GETAPPBYEXT(L".PRG");
   // This executable, and what opens .hbp files now.
   ENTRY.executable_path = kit::module_path();

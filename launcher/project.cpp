@@ -17,6 +17,10 @@ namespace ostrivel {
 
 namespace {
 
+// The environment variable through which the project flow hands the main
+// program file to the program for .prg files.
+constexpr const wchar_t* kHandedOver = L"OSTRIVEL_HANDED_OVER";
+
 // A plain file of exactly that name: not a folder, not hidden, not a system
 // file. Names are taken literally (no wildcards).
 bool plain_file(const std::wstring& path) {
@@ -205,9 +209,29 @@ void PROJECT_FLOW(const std::wstring& project_text) {
   // Made even when the first start failed, and with an empty program too;
   // but never when .prg files open with this executable (a mistaken "always
   // open with"): it would take the main program file for a project, start
-  // the IDE and itself again, and so on without end.
-  if (names_this_executable(ENTRY.prg_program)) return;
-  shell_start(ENTRY.prg_program, quoted_path(*CHBPPATH, CFILEMAIN.value_or(std::wstring())));
+  // the IDE and itself again, and so on without end. Files are compared,
+  // not names: the shell may give the executable back by another spelling.
+  if (names_this_executable(ENTRY.prg_program) || kit::same_file(ENTRY.prg_program, CCURPROGRAM)) return;
+  // What no comparison sees through (Ostrivel.bat, a launcher of some
+  // other kind) is caught by the start it leads to: the main program file
+  // is handed on in the environment of this one start, and a copy of this
+  // program started on that file ends at once (ended_at_handover).
+  const std::wstring parameter = main_file_parameter(*CHBPPATH, CFILEMAIN.value_or(std::wstring()));
+  SetEnvironmentVariableW(kHandedOver, kit::full_path(parameter.substr(1, parameter.size() - 2)).c_str());
+  shell_start(ENTRY.prg_program, parameter);
+  SetEnvironmentVariableW(kHandedOver, nullptr);
+}
+
+bool ended_at_handover(const std::wstring& project_text) {
+  std::vector<wchar_t> buffer(32768, L'\0');
+  const DWORD n = GetEnvironmentVariableW(kHandedOver, buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (n == 0 || n >= buffer.size()) return false;
+  // The mark is for this start alone, never for what this one starts.
+  SetEnvironmentVariableW(kHandedOver, nullptr);
+  const std::wstring handed(buffer.data(), n);
+  const std::wstring text = kit::trim(project_text);
+  if (text.empty()) return false;
+  return kit::equal_ignoring_case(kit::full_path(text), handed) || kit::same_file(text, handed);
 }
 
 }  // namespace ostrivel

@@ -11,6 +11,13 @@ namespace ostrivel {
 // flow has ended (the process then ends with exit code 0).
 void PROJECT_FLOW(const std::wstring& project_text);
 
+// True when this run was started, directly or through a batch file or any
+// other launcher, by the project flow's start of the program for .prg files
+// on its main program file, and that file is the project text: .prg files
+// then open with this program, and the run must end at once, or the chain
+// of starts would never end. Clears the mark in any case.
+bool ended_at_handover(const std::wstring& project_text);
+
 // The program files of a folder that hold a main function, in listing order;
 // a file is named once for each of the four main-function texts it holds.
 std::vector<std::wstring> SEARCHMAINPRG(const std::wstring& folder);

@@ -48,8 +48,11 @@ bool names_no_project(const std::wstring& project_file) {
 }
 
 std::wstring main_name_from_project_file(const std::string& bytes) {
-  // As in every text handed to Windows, a NUL ends it.
-  std::string text = kit::trim(bytes.substr(0, bytes.find('\0')));
+  // As in every text handed to Windows, a NUL ends it. A double quote ends
+  // it too: no file name holds one, and the name goes into a quoted
+  // parameter, which a quote of its own would end early, handing whatever
+  // follows to the program as switches of its own.
+  std::string text = kit::trim(bytes.substr(0, bytes.find_first_of(std::string("\0\"", 2))));
   std::string name;
   name.reserve(text.size());
   for (char c : text) {
@@ -154,6 +157,15 @@ std::wstring no_name_message(const std::wstring& project_text) {
 
 std::wstring quoted_path(const std::wstring& folder, const std::wstring& name) {
   return L"\"" + folder + L"\\" + name + L"\"";
+}
+
+std::wstring main_file_parameter(const std::wstring& folder, const std::wstring& main_file) {
+  // A drive ("C:\x.prg", "C:x.prg") or a UNC start ("\\server\share") names
+  // the file itself; joined to the folder it would name none.
+  const bool drive = main_file.size() >= 2 && main_file[1] == L':' &&
+                     ((main_file[0] >= L'A' && main_file[0] <= L'Z') || (main_file[0] >= L'a' && main_file[0] <= L'z'));
+  const bool unc = main_file.compare(0, 2, L"\\\\") == 0;
+  return drive || unc ? L"\"" + main_file + L"\"" : quoted_path(folder, main_file);
 }
 
 }  // namespace ostrivel

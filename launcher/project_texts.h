@@ -22,8 +22,8 @@ ProjectPlace split_project_text(const std::wstring& project_text);
 bool names_no_project(const std::wstring& project_file);
 
 // The main program file's name from the project file's bytes: the text ends
-// at its first NUL, leading blank lines and blanks skipped, CRs dropped, the
-// text up to the first LF.
+// at its first NUL or double quote, leading blank lines and blanks skipped,
+// CRs dropped, the text up to the first LF.
 std::wstring main_name_from_project_file(const std::string& bytes);
 
 // How many of the four main-function texts the upper-cased program text
@@ -76,5 +76,9 @@ std::wstring no_name_message(const std::wstring& project_text);
 
 // The parameter of a shell start: the folder and name, quoted.
 std::wstring quoted_path(const std::wstring& folder, const std::wstring& name);
+// The parameter for the program for .prg files: the main program file in
+// the project folder, or, when its name has a drive or a UNC start, that
+// name as it stands; quoted.
+std::wstring main_file_parameter(const std::wstring& folder, const std::wstring& main_file);
 
 }  // namespace ostrivel

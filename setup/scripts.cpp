@@ -62,16 +62,31 @@ BatchPlaces batch_places(const std::wstring& system, const std::wstring& wow64_s
 
 std::wstring batch_literal(const std::wstring& path) { return kit::replace_all(path, L"%", L"%%"); }
 
+namespace {
+// The batch file's one line around the executable's path, spelled as the
+// text it goes into needs it. The only definition of that line: the script
+// that writes it and batch_file_text both come from here.
+std::string batch_line(const std::string& spelled_path) { return "\"" + spelled_path + "\" " + kBatchArgument; }
+
+// A VBScript string literal of a text: in quotes, each quote doubled.
+std::string vbs_literal(const std::string& text) { return "\"" + kit::replace_all(text, "\"", "\"\"") + "\""; }
+}  // namespace
+
 std::string batch_file_text(const std::wstring& executable) {
-  return "\"" + kit::narrow(batch_literal(executable)) + "\" " + kBatchArgument;
+  return batch_line(kit::narrow(batch_literal(executable)));
 }
 
 HelperScript create_script(const std::wstring& batch_file, const std::wstring& executable) {
   PathsInLiterals in_literal;
+  // The line as a literal, with the path put in afterwards: in_literal gives
+  // text that belongs inside the literal as it stands (no quote doubled).
+  const std::string batch_in = in_literal(batch_file);
+  const std::string mark = "\x01";
+  std::string written = vbs_literal(batch_line(mark));
+  written.replace(written.find(mark), mark.size(), in_literal(batch_literal(executable)));
   std::string text = lines({kTrapErrors, "Set objFSO=CreateObject(\"Scripting.FileSystemObject\")",
-                            "Set objFile = objFSO.CreateTextFile(\"" + in_literal(batch_file) + "\",True)",
-                            "objFile.Write \"\"\"" + in_literal(batch_literal(executable)) + "\"\" \"\"%~1\"\"\"",
-                            "objFile.Close", kQuit});
+                            "Set objFile = objFSO.CreateTextFile(\"" + batch_in + "\",True)",
+                            "objFile.Write " + written, "objFile.Close", kQuit});
   return {std::move(text), std::move(in_literal.arguments)};
 }
 
@@ -99,9 +114,11 @@ HelperScript association_script(const std::wstring& executable, bool associate) 
 
 bool batch_names_program(const std::string& batch_bytes, const std::wstring& executable) {
   const std::string text = kit::narrow(kit::upper(kit::widen(kit::trim(batch_bytes))));
-  // Today's batch files double each "%"; those written before did not.
-  return kit::contains(text, kit::narrow(kit::upper(executable))) ||
-         kit::contains(text, kit::narrow(kit::upper(batch_literal(executable))));
+  // Read as cmd reads it: only a doubled "%" stands for "%". A path without
+  // "%" is the same in both forms; one with a single "%" (the form written
+  // before the doubling) is expanded by cmd into another path, which names
+  // nothing, so such a batch file does not name this program.
+  return kit::contains(text, kit::narrow(kit::upper(batch_literal(executable))));
 }
 
 std::wstring batch_program(const std::string& batch_bytes) {

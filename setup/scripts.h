@@ -44,8 +44,9 @@ HelperScript delete_script(const std::wstring& batch_file);
 HelperScript association_script(const std::wstring& executable, bool associate);
 
 // CHECKINPATH's test of the batch file's bytes: trimmed, upper-cased, does
-// it contain the executable path upper-cased, as it stands or with each "%"
-// doubled (batch files written before the doubling hold it as it stands)?
+// it contain the executable path upper-cased, each "%" doubled as cmd needs
+// it? (A single "%", as batch files written before the doubling hold it,
+// starts another path.)
 bool batch_names_program(const std::string& batch_bytes, const std::wstring& executable);
 // ISVALIDINPATH's reading of the batch file's bytes: every "%1" and "%~1"
 // and every double quote removed, then trimmed: the program the batch file

@@ -12,6 +12,8 @@
 #include "kit/win.h"
 #include "program/program_files.h"
 
+#include <tlhelp32.h>
+
 namespace {
 
 using namespace std::string_literals;
@@ -315,20 +317,24 @@ TEST_F(ProjectFlow, ProjectFileNamesTheMainProgram) {
   settings({});
   struct Case {
     std::string bytes;
-    std::wstring main_file;
+    std::wstring main_file;  // what the program for .prg files gets, quoted
   };
   const Case cases[] = {
-      {"\r\n\r\nMain.prg\r\nother.prg\r\n", L"Main.prg"},
-      {"  Main.prg  \r\n", L"Main.prg  "},
-      {"", L""},
-      {"Ma\0in.prg\r\n"s, L"Ma"},  // the parameter keeps its closing quote
+      {"\r\n\r\nMain.prg\r\nother.prg\r\n", work_ + L"\\Main.prg"},
+      {"  Main.prg  \r\n", work_ + L"\\Main.prg  "},
+      {"", work_ + L"\\"},
+      {"Ma\0in.prg\r\n"s, work_ + L"\\Ma"},  // the parameter keeps its closing quote
+      // A quote in the line would end the parameter and pass switches on.
+      {"Main.prg\" /p \"\\\\server\\share\\x.prg\r\n", work_ + L"\\Main.prg"},
+      // A name with a drive is not joined to the project folder.
+      {"C:\\Other\\x.prg\r\n", L"C:\\Other\\x.prg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
     driver::write_bytes(work_ + L"\\demo.hbp", c.bytes);
     auto p = run(L"demo");
     ends_with_zero(p);
-    started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", work_ + L"\\" + c.main_file);
+    started_with(hmg_ + L"\\IDE\\IDE.exe", work_ + L"\\demo.hbp", c.main_file);
     forget_starts();
   }
 }
@@ -440,29 +446,74 @@ TEST_F(ProjectFlow, WithoutAProgramForPrgFilesTheIdeStillStarts) {
   EXPECT_FALSE(driver::find_message_box(p.pid()));
 }
 
-// .prg files that open with Ostrivel itself (a mistaken "always open with"):
-// the IDE starts as always, but Ostrivel does not start itself on the main
-// program file, which would start the IDE and itself again without end.
-TEST_F(ProjectFlow, APrgAssociationLeadingBackHereIsNotFollowed) {
+// The processes of this machine that run one of these programs.
+size_t processes_running(std::initializer_list<const wchar_t*> images) {
+  kit::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof entry;
+  size_t n = 0;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
+    for (const wchar_t* image : images) n += lstrcmpiW(entry.szExeFile, image) == 0;
+  return n;
+}
+
+// .prg files that open with Ostrivel itself (a mistaken "always open with"),
+// by whatever spelling the shell gives back, or through its batch file: the
+// IDE starts once, and no Ostrivel started on the main program file asks for
+// a project "Main.prg.hbp" or starts the IDE again.
+TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
   settings({});
   driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
-  // In other letters: the same comparison as for .hbp files.
-  driver::associate(L".prg", L"\"" + kit::upper(app_) + L"\" \"%1\"");
-  auto p = run(L"demo");
-  ends_with_zero(p);
-  ASSERT_EQ(wait_starts(hmg_ + L"\\IDE\\IDE.exe").size(), 1u);
-  // Started again, Ostrivel would soon ask for the project "Main.prg.hbp".
-  HWND again = nullptr;
-  driver::wait_until([&] { return (again = driver::find_window(0, L"OPTIONBOX")) != nullptr; }, 2000);
-  if (again) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(again, &pid);
-    kit::UniqueHandle stray(OpenProcess(PROCESS_TERMINATE, FALSE, pid));
-    TerminateProcess(stray.get(), 1);
+  wchar_t short_name[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameW(app_.c_str(), short_name, MAX_PATH), 0u);
+  ASSERT_FALSE(kit::equal_ignoring_case(short_name, app_)) << "no short name to try";
+  // Where a program of this width finds System32, as Ostrivel will; the
+  // batch file also notes that it ran.
+  const std::wstring batch = kit::system_folder() + L"\\Ostrivel.bat", ran = case_ + L"\\batch ran.txt";
+  struct Case {
+    const char* spelling;
+    std::wstring program;
+  };
+  const Case cases[] = {
+      {"other letter case", kit::upper(app_)},
+      {"8.3 short name", short_name},
+      {"\\\\?\\ prefix", L"\\\\?\\" + app_},
+      {"batch file", batch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spelling);
+    driver::write_bytes(batch, "@echo %~1>>\"" + kit::narrow(ran) + "\"\r\n\"" + kit::narrow(app_) + "\" \"%~1\"");
+    driver::associate(L".prg", L"\"" + c.program + L"\" \"%1\"");
+    auto p = run(L"demo");
+    ends_with_zero(p);
+    wait_starts(hmg_ + L"\\IDE\\IDE.exe");
+    // Until every Ostrivel, the prompt of a batch file and every IDE they
+    // started have ended, at most 20 s: an Ostrivel waiting in its option
+    // box is the chain going on.
+    bool asked = false;
+    driver::wait_until(
+        [&] {
+          if (HWND again = driver::find_window(0, L"OPTIONBOX")) {
+            asked = true;
+            DWORD pid = 0;
+            GetWindowThreadProcessId(again, &pid);
+            kit::UniqueHandle stray(OpenProcess(PROCESS_TERMINATE, FALSE, pid));
+            TerminateProcess(stray.get(), 1);
+          }
+          return processes_running({L"Ostrivel.exe", L"cmd.exe", L"IDE.exe"}) == 0;
+        },
+        20000);
+    EXPECT_FALSE(asked) << "Ostrivel started itself on the main program file";
+    EXPECT_EQ(starts_of(hmg_ + L"\\IDE\\IDE.exe").size(), 1u);
+    EXPECT_TRUE(starts_of(prg_app_).empty());
+    EXPECT_EQ(processes_running({L"Ostrivel.exe"}), 0u);
+    if (c.program == batch) {
+      EXPECT_EQ(driver::read_bytes(ran), kit::narrow(work_) + "\\Main.prg\r\n") << "the batch file did not run";
+    }
+    DeleteFileW(batch.c_str());
+    DeleteFileW(ran.c_str());
+    forget_starts();
   }
-  EXPECT_FALSE(again) << "Ostrivel started itself on the main program file";
-  EXPECT_EQ(starts_of(hmg_ + L"\\IDE\\IDE.exe").size(), 1u);
-  EXPECT_FALSE(driver::find_message_box(p.pid()));
 }
 
 // --- creating a missing project ------------------------------------------------

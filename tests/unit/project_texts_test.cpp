@@ -77,6 +77,10 @@ TEST(ProjectTexts, ProjectFileGivesItsFirstLine) {
       {"\r\n\0Main.prg\r\n"s, L""},
       {"Main.prg  \0\r\n"s, L"Main.prg"},
       {"Main.prg  \r\n\0x.prg"s, L"Main.prg  "},
+      // So does a double quote: a name never holds one, and it would end the
+      // quoted parameter, passing the rest on as switches.
+      {"Main.prg\" /p \"\\\\server\\share\\x.prg\r\n", L"Main.prg"},
+      {"Main.prg  \"\r\n", L"Main.prg"},
   };
   for (const auto& c : cases) EXPECT_EQ(main_name_from_project_file(c.bytes), c.name) << c.bytes;
 }
@@ -189,6 +193,22 @@ TEST(ProjectTexts, MessagesKeepTheirWording) {
   EXPECT_EQ(std::wstring(kNoIdeTitle), L"Interrupted program");
   EXPECT_EQ(quoted_path(L"sub", L"demo.hbp"), L"\"sub\\demo.hbp\"");
   EXPECT_EQ(quoted_path(L"C:\\Work", L""), L"\"C:\\Work\\\"");
+}
+
+// The main program file's parameter: in the project folder, unless the name
+// has a drive or a UNC start of its own.
+TEST(ProjectTexts, AnAbsoluteMainFileIsTakenAsItStands) {
+  const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+      {L"Main.prg", L"\"C:\\PF\\Main.prg\""},
+      {L"sub\\x.prg", L"\"C:\\PF\\sub\\x.prg\""},
+      {L"", L"\"C:\\PF\\\""},
+      {L"C:\\Other\\x.prg", L"\"C:\\Other\\x.prg\""},
+      {L"d:x.prg", L"\"d:x.prg\""},
+      {L"\\\\server\\share\\x.prg", L"\"\\\\server\\share\\x.prg\""},
+      {L"\\rooted.prg", L"\"C:\\PF\\\\rooted.prg\""},  // no drive: in the folder, as before
+      {L"1:x.prg", L"\"C:\\PF\\1:x.prg\""},
+  };
+  for (const auto& [name, parameter] : cases) EXPECT_EQ(main_file_parameter(L"C:\\PF", name), parameter);
 }
 
 TEST(OptionBoxLayout, SizesFollowTheChoicesAndTexts) {

@@ -138,7 +138,8 @@ TEST(SetupScripts, PlacesOfBatchFileAndHost) {
 
 // How the two checks read a batch file. A "%" in the executable's path:
 // today's form doubles it, as cmd reads it; a batch file written before
-// holds it single and reads as it always did.
+// holds it single, which cmd expands into another path, so it does not
+// name this program (the setup then writes it anew).
 TEST(SetupChecks, BatchFileReading) {
   const std::wstring exe = L"C:\\My Tools\\Ostrivel.exe", percent = L"C:\\Tools 100%\\Ostrivel.exe";
   struct Case {
@@ -160,7 +161,7 @@ TEST(SetupChecks, BatchFileReading) {
       // Today's form passes "%~1" on.
       {exe, "\"C:\\My Tools\\Ostrivel.exe\" \"%~1\"", true, L"C:\\My Tools\\Ostrivel.exe"},
       {percent, "\"C:\\Tools 100%%\\Ostrivel.exe\" \"%~1\"", true, L"C:\\Tools 100%\\Ostrivel.exe"},
-      {percent, "\"C:\\Tools 100%\\Ostrivel.exe\" \"%1\"", true, L"C:\\Tools 100%\\Ostrivel.exe"},
+      {percent, "\"C:\\Tools 100%\\Ostrivel.exe\" \"%1\"", false, L"C:\\Tools 100%\\Ostrivel.exe"},
       {percent, "\"C:\\Tools 100%%\\Ostrivel.exe\" \"%1\"", true, L"C:\\Tools 100%%\\Ostrivel.exe"},
       {percent, "\"C:\\Tools 50%%\\Ostrivel.exe\" \"%~1\"", false, L"C:\\Tools 50%\\Ostrivel.exe"},
   };

@@ -246,4 +246,35 @@ TEST_F(IniFile, AWriteThatFailsIsReportedOncePerSave) {
   expect_settings(kDefaults, "saved after release");
 }
 
+// A file that a user saved in the ANSI code page cannot hold a letter
+// outside it, and the profile functions write "?" in its place without a
+// word: a value that does not come back as written is a failed save. The
+// same folder in a UTF-16 file comes back whole.
+TEST_F(IniFile, AValueThatDoesNotComeBackAsWrittenIsReported) {
+  const Settings settings = {3, L"C:\\HMG A\x00E7\x00E3o \x0416", 2, false, false, 1, true};
+  struct Case {
+    const char* label;
+    std::string before;
+    size_t boxes;
+  };
+  const Case cases[] = {
+      {"ansi", "[CONFIGURATIONS]\r\nIDE_Option=1\r\n", 1},
+      {"utf-16", utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\n"), 0},
+  };
+  for (const auto& c : cases) {
+    driver::write_bytes(CINIFILE, c.before);
+    put(settings);
+    const auto boxes = driver::answering_boxes(ostrivel::SET_INI_VALUES);
+    ASSERT_EQ(boxes.size(), c.boxes) << c.label;
+    if (c.boxes) {
+      EXPECT_EQ(boxes[0].text, L"Error opening a file INI. DOS ERROR: **");
+      EXPECT_EQ(boxes[0].title, L"");
+    } else {
+      put(kEmpty);
+      ostrivel::GET_INI_VALUES();
+      expect_settings(settings, c.label);
+    }
+  }
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "driver/driver.h"
 #include "kit/dialogs.h"
+#include "kit/fs.h"
 #include "kit/gui.h"
+#include "kit/text.h"
 
 namespace {
 
@@ -144,6 +146,36 @@ TEST_F(KitWindow, MessageBoxesAreSystemModalWithTheirTitles) {
   });
   EXPECT_FALSE(kit::question_box(L"Back?", L"Attention"));
   t.join();
+}
+
+}  // namespace
+
+namespace {
+
+// One file by every spelling Windows hands out for it; another file, even
+// a copy with the same bytes and name, is not it.
+TEST(KitFiles, SameFileSeesThroughSpellings) {
+  const std::wstring folder = driver::exe_folder() + L"\\same file Long Folder Name";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring file = folder + L"\\Program Name.exe", copy = driver::exe_folder() + L"\\Program Name.exe";
+  driver::write_bytes(file, "x");
+  driver::write_bytes(copy, "x");
+  wchar_t short_name[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameW(file.c_str(), short_name, MAX_PATH), 0u);
+  ASSERT_STRNE(short_name, file.c_str());
+  const std::pair<std::wstring, bool> cases[] = {
+      {kit::upper(file), true},
+      {short_name, true},
+      {L"\\\\?\\" + file, true},
+      {folder + L"\\..\\same file Long Folder Name\\Program Name.exe", true},
+      {copy, false},
+      {folder + L"\\missing.exe", false},
+      {L"", false},
+  };
+  for (const auto& [spelling, same] : cases) EXPECT_EQ(kit::same_file(spelling, file), same) << kit::narrow(spelling);
+  DeleteFileW(file.c_str());
+  DeleteFileW(copy.c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace
