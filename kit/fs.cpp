@@ -1,9 +1,9 @@
 #include "kit/fs.h"
 
+#include <algorithm>
+
 #include "kit/text.h"
 #include "kit/win.h"
-
-#include <algorithm>
 
 namespace kit {
 
@@ -85,6 +85,25 @@ bool write_file(const std::wstring& path, const std::string& bytes) {
   return write_all(f.get(), bytes);
 }
 
+namespace {
+// Removes what a failed write left and returns false, GetLastError still
+// telling why the write failed.
+bool failed_and_removed(const std::wstring& path, DWORD error) {
+  DeleteFileW(path.c_str());
+  SetLastError(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
+  return false;
+}
+}  // namespace
+
+bool create_new_file(const std::wstring& path, const std::string& bytes) {
+  UniqueHandle f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f) return false;
+  if (write_all(f.get(), bytes)) return true;
+  const DWORD error = GetLastError();
+  f.reset();
+  return failed_and_removed(path, error);
+}
+
 bool replace_file_contents(const std::wstring& path, const std::string& bytes) {
   const std::wstring temp = path + L".new";
   {
@@ -92,9 +111,9 @@ bool replace_file_contents(const std::wstring& path, const std::string& bytes) {
                                nullptr));
     if (!f) return false;
     if (!write_all(f.get(), bytes) || !FlushFileBuffers(f.get())) {
+      const DWORD error = GetLastError();
       f.reset();
-      DeleteFileW(temp.c_str());
-      return false;
+      return failed_and_removed(temp, error);
     }
   }
   // Another program reading the file for a moment (a scanner, an editor)
@@ -102,11 +121,11 @@ bool replace_file_contents(const std::wstring& path, const std::string& bytes) {
   for (int attempt = 0;; ++attempt) {
     if (MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     const DWORD error = GetLastError();
-    if (attempt >= 10 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) break;
+    if (attempt >= 10 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED)) {
+      return failed_and_removed(temp, error);
+    }
     Sleep(20);
   }
-  DeleteFileW(temp.c_str());
-  return false;
 }
 
 bool delete_file(const std::wstring& path) { return DeleteFileW(path.c_str()) != 0; }

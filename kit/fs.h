@@ -23,8 +23,12 @@ std::string read_file_or_empty(const std::wstring& path);
 // Creates or truncates the file, opened for exclusive use, and writes the
 // bytes given, nothing appended. False when any step fails.
 bool write_file(const std::wstring& path, const std::string& bytes);
+// Creates the file only where nothing stands (CREATE_NEW) and writes the
+// bytes. On failure nothing of it stays behind, and GetLastError tells why
+// (ERROR_FILE_EXISTS when something stood there).
+bool create_new_file(const std::wstring& path, const std::string& bytes);
 // Writes beside the file, then replaces it in one step, so that a failure
-// leaves the old file as it was.
+// leaves the old file as it was; GetLastError then tells why.
 bool replace_file_contents(const std::wstring& path, const std::string& bytes);
 bool delete_file(const std::wstring& path);
 

@@ -58,6 +58,10 @@ std::wstring widen(const std::string& utf8) {
 
 bool is_utf8(const std::string& bytes) { return narrow(widen(bytes)) == bytes; }
 
+bool reads_as_utf8(const std::string& bytes) {
+  return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 || is_utf8(bytes);
+}
+
 std::string narrow(const std::wstring& utf16) {
   std::string out;
   out.reserve(utf16.size());

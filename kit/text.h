@@ -15,6 +15,9 @@ std::wstring widen(const std::string& utf8);
 std::string narrow(const std::wstring& utf16);
 // True when the bytes are valid UTF-8, so that widen loses nothing.
 bool is_utf8(const std::string& bytes);
+// A text to be read as UTF-8: one that begins with the UTF-8 byte-order
+// mark (whatever follows), or valid UTF-8 throughout.
+bool reads_as_utf8(const std::string& bytes);
 
 // The ANSI code page of the machine (CP_ACP in the Windows builds,
 // Windows-1252 in native builds), for files that an ANSI editor saved.

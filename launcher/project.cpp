@@ -12,6 +12,7 @@
 #include "launcher/optionbox.h"
 #include "launcher/project_texts.h"
 #include "launcher/runtime.h"
+#include "setup/texts.h"
 
 namespace ostrivel {
 
@@ -35,17 +36,6 @@ bool any_file(const std::wstring& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring system_message(DWORD code) {
-  wchar_t* buf = nullptr;
-  const DWORD n =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-  std::wstring text = n && buf ? std::wstring(buf, n) : std::wstring();
-  if (buf) LocalFree(buf);
-  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-  return text;
-}
-
 // Takes back the files a creation has made so far: a project is written
 // whole or not at all.
 void remove_made(const std::vector<std::wstring>& made) {
@@ -59,34 +49,14 @@ void remove_made(const std::vector<std::wstring>& made) {
 template <class MakeBytes>
 bool write_new_file(const std::wstring& path, MakeBytes make_bytes, std::vector<std::wstring>& made) {
   if (any_file(path)) return true;
-  const std::string bytes = make_bytes();
-  DWORD error = ERROR_SUCCESS;
-  {
-    kit::UniqueHandle f(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f) {
-      error = GetLastError();
-      if (any_file(path)) return true;  // made meanwhile by someone else: theirs
-      remove_made(made);
-      kit::stop_box(not_written_message(path, system_message(error)), kNotWrittenTitle);
-      return false;
-    }
+  if (kit::create_new_file(path, make_bytes())) {
     made.push_back(path);
-    size_t done = 0;
-    while (done < bytes.size()) {
-      DWORD put = 0;
-      const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
-      if (!WriteFile(f.get(), bytes.data() + done, want, &put, nullptr) || put == 0) {
-        error = GetLastError();
-        if (error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT;
-        break;
-      }
-      done += put;
-    }
-    if (done == bytes.size()) return true;
+    return true;
   }
+  const DWORD error = GetLastError();
+  if (any_file(path)) return true;  // made meanwhile by someone else: theirs
   remove_made(made);
-  kit::stop_box(not_written_message(path, system_message(error)), kNotWrittenTitle);
+  kit::stop_box(not_written_message(path, kit::system_message(error)), kNotWrittenTitle);
   return false;
 }
 
@@ -155,8 +125,16 @@ bool create_missing_project() {
     return false;
 
   std::string main_text = form_designer_main_text(ENTRY.main_initial_text, form);
-  if (NOPTPRG != 1 && plain_file(ENTRY.template_path))
-    main_text = template_main_text(kit::read_file_or_empty(ENTRY.template_path), project, form);
+  if (NOPTPRG != 1 && plain_file(ENTRY.template_path)) {
+    // A template that is there but cannot be read (another program holds
+    // it) would give an empty main program: nothing is written then.
+    const std::optional<std::string> template_bytes = kit::read_file(ENTRY.template_path);
+    if (!template_bytes) {
+      kit::stop_box(texts::kUnreadableTemplate + ENTRY.template_path, kNotWrittenTitle);
+      return false;
+    }
+    main_text = template_main_text(*template_bytes, project, form);
+  }
   std::vector<std::wstring> made;
   // The date and time are taken right before the form file is written.
   if (with_form && !write_new_file(

@@ -1,6 +1,8 @@
 #include "launcher/project_texts.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "kit/text.h"
 
@@ -117,10 +119,37 @@ std::string form_file_text(const std::string& initial, const LocalTime& now) {
          time + "h.\r\n\r\n" + kWindowDefinition + "\r\n\r\nEND WINDOW\r\n";
 }
 
+namespace {
+// The placeholders replaced in turn, each by its name as `spell` gives it;
+// nullopt when a name that goes in cannot be spelled so.
+template <class Spell>
+std::optional<std::string> with_names(std::string text, const std::wstring& project_name, const std::wstring& form_name,
+                                      Spell spell) {
+  for (const auto& [placeholder, name] : {std::pair<const char*, const std::wstring&>{"<HbpFile>", project_name},
+                                          std::pair<const char*, const std::wstring&>{"<FileMain>", form_name}}) {
+    if (!kit::contains(text, std::string(placeholder))) continue;
+    const std::optional<std::string> spelled = spell(name);
+    if (!spelled) return std::nullopt;
+    text = kit::replace_all(text, placeholder, *spelled);
+  }
+  return text;
+}
+
+std::optional<std::string> as_utf8(const std::wstring& name) {
+  return kit::narrow(name);
+}
+}  // namespace
+
 std::string template_main_text(const std::string& template_bytes, const std::wstring& project_name,
                                const std::wstring& form_name) {
-  std::string text = kit::replace_all(template_bytes, "<HbpFile>", kit::narrow(project_name));
-  return kit::replace_all(text, "<FileMain>", kit::narrow(form_name));
+  // A template saved in the ANSI code page gets the names in that code page,
+  // so that the new file is in one encoding. A name the code page cannot
+  // hold makes the whole file UTF-8, the template's letters converted.
+  if (!kit::reads_as_utf8(template_bytes)) {
+    if (auto text = with_names(template_bytes, project_name, form_name, kit::narrow_ansi)) return *text;
+    return *with_names(kit::narrow(kit::widen_ansi(template_bytes)), project_name, form_name, as_utf8);
+  }
+  return *with_names(template_bytes, project_name, form_name, as_utf8);
 }
 
 std::string project_file_text(const std::wstring& main_file) {
@@ -145,10 +174,14 @@ std::wstring no_ide_message(const std::wstring& ide) {
   return L"The indicated IDE of " + ide + L" was not found.\r\nCheck for " + ide + L".";
 }
 
-std::wstring not_written_message(const std::wstring& path, const std::wstring& reason) {
+std::wstring file_not_written_message(const std::wstring& path, const std::wstring& reason) {
   std::wstring text = L"The file " + path + L" could not be written.";
   if (!reason.empty()) text += L"\r\n\r\n" + reason;
-  return text + L"\r\n\r\nThe IDE is not started.";
+  return text;
+}
+
+std::wstring not_written_message(const std::wstring& path, const std::wstring& reason) {
+  return file_not_written_message(path, reason) + L"\r\n\r\nThe IDE is not started.";
 }
 
 std::wstring no_name_message(const std::wstring& project_text) {

@@ -71,6 +71,9 @@ extern const wchar_t* const kFolderInTheWay;
 extern const wchar_t* const kHiddenFileInTheWay;
 std::wstring no_folder_message(const std::wstring& executable_path);
 std::wstring no_ide_message(const std::wstring& ide);
+// "The file ... could not be written." with the reason below it (none when
+// empty); the project flow adds that the IDE is not started.
+std::wstring file_not_written_message(const std::wstring& path, const std::wstring& reason);
 std::wstring not_written_message(const std::wstring& path, const std::wstring& reason);
 std::wstring no_name_message(const std::wstring& project_text);
 

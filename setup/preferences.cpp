@@ -5,6 +5,7 @@
 #include "kit/inputbox.h"
 #include "kit/text.h"
 #include "launcher/launcher.h"
+#include "launcher/project_texts.h"
 #include "launcher/runtime.h"
 #include "setup/controls.h"
 #include "setup/setup.h"
@@ -38,31 +39,58 @@ void PRG_STYLE(int style) {
   NOPTPRG = style;
 }
 
+namespace {
+void report_not_written(const std::wstring& path, const std::wstring& reason) {
+  kit::stop_box(file_not_written_message(path, reason), texts::kTemplateBoxTitle);
+}
+
+// The default template, only where nothing stands at its path: a hidden or
+// system Template.prg (which counts as missing) is the user's text, and a
+// folder of that name is no place for it; both are reported, as is a write
+// that fails.
+void create_template(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    report_not_written(path, attributes & FILE_ATTRIBUTE_DIRECTORY ? kFolderInTheWay : kHiddenFileInTheWay);
+  } else if (!kit::create_new_file(path, default_template_text(LUTF))) {
+    report_not_written(path, kit::system_message(GetLastError()));
+  }
+}
+
+void edit_template(const std::wstring& path) {
+  const std::optional<std::string> old = kit::read_file(path);
+  if (!old) {
+    // Editing an empty stand-in would write it over the user's template.
+    kit::stop_box(texts::kUnreadableTemplate + path, texts::kTemplateBoxTitle);
+    return;
+  }
+  kit::InputBoxDef box;
+  box.title = texts::kTemplateBoxTitle;
+  // What the box can show: an answer equal to it changed nothing.
+  const TemplateInBox shown = template_in_box(*old);
+  box.text = shown.text;
+  box.width = 600;
+  box.owner = prefer();
+  const std::optional<std::wstring> answer = kit::input_box(box);
+  // Nothing to write when nothing changed: the file stays as it is now,
+  // with whatever another editor saved while the box was open.
+  const std::optional<std::string> edited = edited_template_text(shown, answer);
+  if (!edited) return;
+  // Written beside it and then swapped in, so that a failed write leaves
+  // the template as it was.
+  if (!kit::replace_file_contents(path, *edited)) report_not_written(path, kit::system_message(GetLastError()));
+}
+}  // namespace
+
 void PRG_TEMPLATE(bool remove) {
   const std::wstring path = template_path(CCURPROGRAM);
   if (remove) {
     if (kit::file_exists(path) && kit::question_box(texts::kDeleteQuestion, texts::kDeleteTitle))
       kit::delete_file(path);
   } else if (kit::file_exists(path)) {
-    const std::optional<std::string> old = kit::read_file(path);
-    if (!old) {
-      // Editing an empty stand-in would write it over the user's template.
-      kit::stop_box(texts::kUnreadableTemplate + path, texts::kTemplateBoxTitle);
-    } else {
-      kit::InputBoxDef box;
-      box.title = texts::kTemplateBoxTitle;
-      // What the box can show: an answer equal to it changed nothing.
-      const TemplateInBox shown = template_in_box(*old);
-      box.text = shown.text;
-      box.width = 600;
-      box.owner = prefer();
-      const std::optional<std::wstring> answer = kit::input_box(box);
-      // Written beside it and then swapped in, so that a failed write leaves
-      // the template as it was.
-      kit::replace_file_contents(path, edited_template_text(*old, shown, answer));
-    }
+    edit_template(path);
   } else {
-    kit::write_file(path, default_template_text(LUTF));
+    create_template(path);
   }
   if (HWND w = prefer()) PRG_STYLE(kit::radio_value(w, L"RadioGroup_1"));
 }

@@ -66,10 +66,14 @@ namespace {
 // The batch file's one line around the executable's path, spelled as the
 // text it goes into needs it. The only definition of that line: the script
 // that writes it and batch_file_text both come from here.
-std::string batch_line(const std::string& spelled_path) { return "\"" + spelled_path + "\" " + kBatchArgument; }
+std::string batch_line(const std::string& spelled_path) {
+  return "\"" + spelled_path + "\" " + kBatchArgument;
+}
 
 // A VBScript string literal of a text: in quotes, each quote doubled.
-std::string vbs_literal(const std::string& text) { return "\"" + kit::replace_all(text, "\"", "\"\"") + "\""; }
+std::string vbs_literal(const std::string& text) {
+  return "\"" + kit::replace_all(text, "\"", "\"\"") + "\"";
+}
 }  // namespace
 
 std::string batch_file_text(const std::wstring& executable) {

@@ -26,17 +26,58 @@ std::string default_template_text(bool utf8) {
   return text;
 }
 
-TemplateInBox template_in_box(const std::string& bytes) {
-  const std::string shown = bytes.substr(0, bytes.find('\0'));
-  if (kit::is_utf8(shown)) return {kit::widen(shown), false};
-  return {kit::widen_ansi(shown), true};
+namespace {
+constexpr char kUtf16LeBom[] = "\xFF\xFE";
+constexpr char kUtf16BeBom[] = "\xFE\xFF";
+
+bool begins_with(const std::string& bytes, const char* start) {
+  return bytes.compare(0, 2, start, 2) == 0;
 }
 
-std::string edited_template_text(const std::string& old_bytes, const TemplateInBox& shown,
-                                 const std::optional<std::wstring>& answer) {
-  if (!answer || kit::is_blank(*answer) || *answer == shown.text) return old_bytes;
-  if (shown.ansi) {
-    if (std::optional<std::string> ansi = kit::narrow_ansi(*answer)) return *ansi;
+std::wstring from_utf16(const std::string& bytes, bool big_endian) {
+  std::wstring text;
+  text.reserve(bytes.size() / 2);
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
+    const wchar_t unit = static_cast<wchar_t>(big_endian ? (first << 8) | second : (second << 8) | first);
+    if (unit == L'\0') break;
+    text.push_back(unit);
+  }
+  return text;
+}
+
+std::string to_utf16(const std::wstring& text, bool big_endian) {
+  std::string bytes = big_endian ? kUtf16BeBom : kUtf16LeBom;
+  for (const wchar_t c : text) {
+    const auto unit = static_cast<char16_t>(c);
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes.push_back(big_endian ? high : low);
+    bytes.push_back(big_endian ? low : high);
+  }
+  return bytes;
+}
+}  // namespace
+
+TemplateInBox template_in_box(const std::string& bytes) {
+  if (begins_with(bytes, kUtf16LeBom)) return {from_utf16(bytes, false), TemplateEncoding::utf16le};
+  if (begins_with(bytes, kUtf16BeBom)) return {from_utf16(bytes, true), TemplateEncoding::utf16be};
+  const std::string shown = bytes.substr(0, bytes.find('\0'));
+  if (kit::reads_as_utf8(shown)) return {kit::widen(shown), TemplateEncoding::utf8};
+  return {kit::widen_ansi(shown), TemplateEncoding::ansi};
+}
+
+std::optional<std::string> edited_template_text(const TemplateInBox& shown, const std::optional<std::wstring>& answer) {
+  if (!answer || kit::is_blank(*answer) || *answer == shown.text) return std::nullopt;
+  switch (shown.encoding) {
+    case TemplateEncoding::utf16le:
+      return to_utf16(*answer, false);
+    case TemplateEncoding::utf16be:
+      return to_utf16(*answer, true);
+    case TemplateEncoding::ansi:
+      if (std::optional<std::string> ansi = kit::narrow_ansi(*answer)) return ansi;
+      break;
+    case TemplateEncoding::utf8:
+      break;
   }
   return kit::narrow(*answer);
 }

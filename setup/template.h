@@ -14,23 +14,30 @@ std::wstring template_path(const std::wstring& executable);
 // CR LF, no line break after the last (262 bytes with the BOM).
 std::string default_template_text(bool utf8);
 
+// How a template's bytes are read for the edit box, and so how an edited
+// text is written back: UTF-16 by its byte-order mark (little or big
+// endian, as Notepad's "Unicode" saves it), UTF-8 by its byte-order mark or
+// when the bytes are valid UTF-8, else the ANSI code page, in which an
+// editor for ANSI programs saves a template.
+enum class TemplateEncoding { utf8, ansi, utf16le, utf16be };
+
 // The text the edit box shows for the template's bytes, up to the first NUL
-// (an edit field shows nothing after it): read as UTF-8 when the bytes are
-// UTF-8 (with or without a byte-order mark), else in the ANSI code page, in
-// which an editor for ANSI programs saves a template.
+// (an edit field shows nothing after it). A UTF-8 byte-order mark stays in
+// the text as U+FEFF, as the box hands it back; a UTF-16 one is not shown
+// and is written back as it stood.
 struct TemplateInBox {
   std::wstring text;
-  bool ansi = false;
+  TemplateEncoding encoding = TemplateEncoding::utf8;
 };
 TemplateInBox template_in_box(const std::string& bytes);
 
-// What is written back after editing: the old bytes when the box was
-// cancelled (nullopt), when the answer is empty or only blanks, tabs, CR
-// and LF, or when the answer is the text the box was given (so that an edit
-// that changed nothing keeps every byte); else the answer, in the ANSI code
-// page for a template read so when every character fits there, otherwise as
-// UTF-8.
-std::string edited_template_text(const std::string& old_bytes, const TemplateInBox& shown,
-                                 const std::optional<std::wstring>& answer);
+// What is written after editing: nothing (nullopt) when the box was
+// cancelled (no answer), when the answer is empty or only blanks, tabs, CR
+// and LF, or when the answer is the text the box was given; so the file is
+// left alone, and whatever another editor saved meanwhile stays. Else the
+// answer in the template's own form: UTF-16 with the same byte-order mark
+// and byte order, UTF-8, or the ANSI code page when every character fits
+// there (otherwise, for such a template, UTF-8).
+std::optional<std::string> edited_template_text(const TemplateInBox& shown, const std::optional<std::wstring>& answer);
 
 }  // namespace ostrivel

@@ -10,6 +10,9 @@
 #include "kit/gui.h"
 #include "kit/text.h"
 
+// After <windows.h> (through driver.h), which it needs.
+#include <tlhelp32.h>
+
 namespace driver {
 
 namespace {
@@ -149,6 +152,16 @@ Process start_raw(const std::wstring& exe, const std::wstring& command_line, con
   }
   CloseHandle(pi.hThread);
   return Process(pi.hProcess, pi.dwProcessId);
+}
+
+size_t processes_running(std::initializer_list<const wchar_t*> images) {
+  kit::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof entry;
+  size_t n = 0;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
+    for (const wchar_t* image : images) n += lstrcmpiW(entry.szExeFile, image) == 0;
+  return n;
 }
 
 Process start(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd) {

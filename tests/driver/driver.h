@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class Process {
   HANDLE h_ = nullptr;
   DWORD pid_ = 0;
 };
+
+// How many processes of this machine run one of these programs (by the
+// name of their executable, letter case aside).
+size_t processes_running(std::initializer_list<const wchar_t*> images);
 
 // Starts exe with a command line of "exe" + " " + args; cwd empty: ours.
 Process start(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd = L"");

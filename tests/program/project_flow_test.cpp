@@ -12,8 +12,6 @@
 #include "kit/win.h"
 #include "program/program_files.h"
 
-#include <tlhelp32.h>
-
 namespace {
 
 using namespace std::string_literals;
@@ -446,17 +444,6 @@ TEST_F(ProjectFlow, WithoutAProgramForPrgFilesTheIdeStillStarts) {
   EXPECT_FALSE(driver::find_message_box(p.pid()));
 }
 
-// The processes of this machine that run one of these programs.
-size_t processes_running(std::initializer_list<const wchar_t*> images) {
-  kit::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  PROCESSENTRY32W entry = {};
-  entry.dwSize = sizeof entry;
-  size_t n = 0;
-  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
-    for (const wchar_t* image : images) n += lstrcmpiW(entry.szExeFile, image) == 0;
-  return n;
-}
-
 // .prg files that open with Ostrivel itself (a mistaken "always open with"),
 // by whatever spelling the shell gives back, or through its batch file: the
 // IDE starts once, and no Ostrivel started on the main program file asks for
@@ -500,13 +487,13 @@ TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
             kit::UniqueHandle stray(OpenProcess(PROCESS_TERMINATE, FALSE, pid));
             TerminateProcess(stray.get(), 1);
           }
-          return processes_running({L"Ostrivel.exe", L"cmd.exe", L"IDE.exe"}) == 0;
+          return driver::processes_running({L"Ostrivel.exe", L"cmd.exe", L"IDE.exe"}) == 0;
         },
         20000);
     EXPECT_FALSE(asked) << "Ostrivel started itself on the main program file";
     EXPECT_EQ(starts_of(hmg_ + L"\\IDE\\IDE.exe").size(), 1u);
     EXPECT_TRUE(starts_of(prg_app_).empty());
-    EXPECT_EQ(processes_running({L"Ostrivel.exe"}), 0u);
+    EXPECT_EQ(driver::processes_running({L"Ostrivel.exe"}), 0u);
     if (c.program == batch) {
       EXPECT_EQ(driver::read_bytes(ran), kit::narrow(work_) + "\\Main.prg\r\n") << "the batch file did not run";
     }
@@ -679,7 +666,6 @@ TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
     const char* template_bytes;  // null: no Template.prg
     std::string main;
     bool form;
-    bool held = false;  // Template.prg open elsewhere without sharing: unreadable
   };
   const Case cases[] = {
       {L"1", L"T", "T <HbpFile>", main_text("demo"), true},  // the template is for style 2 only
@@ -688,8 +674,7 @@ TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
       {L"2", L"T", "\xEF\xBB\xBF* <HbpFile>\r\n<FileMain>.Activate <hbpfile>\n<FileMain>",
        "\xEF\xBB\xBF* demo\r\ndemo.Activate <hbpfile>\ndemo", false},
       {L"2", L"T", "no placeholders", "no placeholders", false},
-      {L"0", L"T", "<HbpFile>", "demo", false},    // a missing Prg_Style reads as 0: the template style
-      {L"2", L"T", "<HbpFile>", "", false, true},  // an unreadable template gives an empty program
+      {L"0", L"T", "<HbpFile>", "demo", false},  // a missing Prg_Style reads as 0: the template style
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(kit::narrow(std::wstring(c.style) + c.fmg) + (c.template_bytes ? c.template_bytes : "-"));
@@ -699,10 +684,7 @@ TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
     settings(s);
     DeleteFileW(tmpl.c_str());
     if (c.template_bytes) driver::write_bytes(tmpl, c.template_bytes);
-    kit::UniqueHandle hold;
-    if (c.held) hold.reset(CreateFileW(tmpl.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     create();
-    hold.reset();
     EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.prg"), c.main);
     EXPECT_EQ(driver::read_bytes(work_ + L"\\demo.hbp"), "demo.prg\r\n");
     EXPECT_EQ(kit::any_entry_exists(work_ + L"\\demo.Fmg"), c.form);
@@ -712,6 +694,33 @@ TEST_F(ProjectCreation, StylesWriteTheirFilesByteForByte) {
     make_folders(work_);
     forget_starts();
   }
+}
+
+// A template that another program holds cannot be read: the creation stops
+// with the box that says so, writes nothing and starts nothing (it would
+// have given an empty main program, and the IDE would have opened it).
+TEST_F(ProjectCreation, AnUnreadableTemplateStopsTheCreation) {
+  const std::wstring tmpl = case_ + L"\\app\\Template.prg";
+  Settings s;
+  s.prg_style = L"2";
+  settings(s);
+  driver::write_bytes(tmpl, "* <HbpFile>");
+  kit::UniqueHandle hold(CreateFileW(tmpl.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(hold);
+  auto p = run(L"demo");
+  HWND box = driver::wait_window(p.pid(), L"OPTIONBOX");
+  ASSERT_TRUE(box);
+  driver::click(driver::control(box, L"OK"));
+  auto message = driver::wait_message_box(p.pid());
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->title, L"Project not created");
+  EXPECT_EQ(message->text, L"The template cannot be read, so it is left as it is:\r\n" + tmpl);
+  driver::answer(*message, IDOK);
+  ends_with_zero(p);
+  hold.reset();
+  nothing_started();
+  EXPECT_TRUE(names_in(work_).empty());
+  EXPECT_EQ(driver::read_bytes(tmpl), "* <HbpFile>");
 }
 
 TEST_F(ProjectCreation, HiddenFilesOfTheSameNameAreNeverReplaced) {

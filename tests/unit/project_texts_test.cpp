@@ -160,6 +160,28 @@ TEST(ProjectTexts, TemplateReplacesExactlyInItsOrder) {
   EXPECT_EQ(project_file_text(L"d\u00E9mo.prg"), "d\xC3\xA9mo.prg\r\n");
 }
 
+// A template in the ANSI code page (not UTF-8) gets the names in that code
+// page; a name it cannot hold makes the whole file UTF-8. A UTF-8 template,
+// also one that only its byte-order mark marks so, gets UTF-8 names.
+TEST(ProjectTexts, TheNamesGoInInTheTemplatesEncoding) {
+  const std::string ansi = "* Caf\xE9 <HbpFile>\r\n<FileMain>";
+  struct Case {
+    std::string bytes;
+    std::wstring project, form;
+    std::string text;
+  };
+  const Case cases[] = {
+      {ansi, L"demo", L"Main", "* Caf\xE9 demo\r\nMain"},
+      {ansi, L"A\x00E7\x00E3o", L"Main", "* Caf\xE9 A\xE7\xE3o\r\nMain"},
+      {ansi, L"\x0416", L"Main", "* Caf\xC3\xA9 \xD0\x96\r\nMain"},
+      {ansi, L"demo", L"\x0101", "* Caf\xC3\xA9 demo\r\n\xC4\x81"},
+      {"* Caf\xE9 <FileMain>", L"\x0416", L"Main", "* Caf\xE9 Main"},  // only the names that go in count
+      {"* Caf\xC3\xA9 <HbpFile>", L"A\x00E7\x00E3o", L"Main", "* Caf\xC3\xA9 A\xC3\xA7\xC3\xA3o"},
+      {"\xEF\xBB\xBF\xFF <HbpFile>", L"A\x00E7\x00E3o", L"Main", "\xEF\xBB\xBF\xFF A\xC3\xA7\xC3\xA3o"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(template_main_text(c.bytes, c.project, c.form), c.text) << c.bytes;
+}
+
 TEST(ProjectTexts, IdeFallsBackToTheOtherExecutable) {
   const std::wstring ansi = L"C:\\HMG\\IDE_ANSI\\IDE_ANSI.exe", unicode = L"C:\\HMG\\IDE\\IDE.exe";
   struct Case {

@@ -36,57 +36,98 @@ TEST(SetupTemplate, DefaultTextByteForByte) {
   EXPECT_EQ(default_template_text(false), text.substr(3));
 }
 
+// What an edit writes: nothing (nullopt) when the answer changes nothing,
+// so that the file is left as it stands now.
 TEST(SetupTemplate, EditedTextThatIsWrittenBack) {
   const std::string old = "\xEF\xBB\xBF" "Function Main()\r\nReturn Nil";
   const TemplateInBox shown = template_in_box(old);
   EXPECT_EQ(shown.text, kit::widen(old));
-  EXPECT_FALSE(shown.ansi);
+  EXPECT_EQ(shown.encoding, TemplateEncoding::utf8);
   struct Case {
     std::optional<std::wstring> answer;
-    std::string written;
+    std::optional<std::string> written;
   };
   const Case cases[] = {
-      {std::nullopt, old},                                   // Cancel, Esc, close box
-      {std::wstring(), old},                                 // emptied
-      {std::wstring(L" \r\n\t \r\n"), old},                  // blanks and line breaks only
-      {std::wstring(L"\xFEFF"), "\xEF\xBB\xBF"},             // the BOM alone is not empty
+      {std::nullopt, std::nullopt},                   // Cancel, Esc, close box
+      {std::wstring(), std::nullopt},                 // emptied
+      {std::wstring(L" \r\n\t \r\n"), std::nullopt},  // blanks and line breaks only
+      {shown.text, std::nullopt},                     // Ok on the text unchanged
+      {std::wstring(L"\xFEFF"), "\xEF\xBB\xBF"},      // the BOM alone is not empty
       {std::wstring(L"\xFEFFReturn 1"), "\xEF\xBB\xBFReturn 1"},
       {std::wstring(L"Caf\x00E9"), "Caf\xC3\xA9"},
-      {shown.text, old},
   };
-  for (const Case& c : cases) EXPECT_EQ(edited_template_text(old, shown, c.answer), c.written);
+  for (const Case& c : cases) EXPECT_EQ(edited_template_text(shown, c.answer), c.written);
 }
 
 // A template saved in the ANSI code page (here that of a Western Windows;
 // the letters used are the same in Latin-1) shows its letters, and keeps
 // them when a line is added: written back in that code page while every
-// character fits there, else as UTF-8.
+// character fits there, else as UTF-8. A letter that Windows would turn
+// into a look-alike (a with macron into a) does not fit.
 TEST(SetupTemplate, AnAnsiTemplateKeepsItsLettersAndItsCodePage) {
   const std::string ansi = "* Caf\xE9 \xFC" "ber\r\nReturn Nil";  // not UTF-8
   const TemplateInBox shown = template_in_box(ansi);
   EXPECT_EQ(shown.text, L"* Caf\x00E9 \x00FC" L"ber\r\nReturn Nil");
-  EXPECT_TRUE(shown.ansi);
-  EXPECT_EQ(edited_template_text(ansi, shown, shown.text), ansi);
-  EXPECT_EQ(edited_template_text(ansi, shown, shown.text + L"\r\n* \x00C4nderung"),
-            ansi + "\r\n* \xC4nderung");
-  // A letter the code page lacks: the whole text goes as UTF-8.
-  EXPECT_EQ(edited_template_text(ansi, shown, shown.text + L" \x0416"),
-            "* Caf\xC3\xA9 \xC3\xBC" "ber\r\nReturn Nil \xD0\x96");
+  EXPECT_EQ(shown.encoding, TemplateEncoding::ansi);
+  EXPECT_EQ(edited_template_text(shown, shown.text), std::nullopt);
+  EXPECT_EQ(edited_template_text(shown, shown.text + L"\r\n* \x00C4nderung"), ansi + "\r\n* \xC4nderung");
+  const std::string utf8 =
+      "* Caf\xC3\xA9 \xC3\xBC"
+      "ber\r\nReturn Nil";
+  EXPECT_EQ(edited_template_text(shown, shown.text + L" \x0416"), utf8 + " \xD0\x96");
+  EXPECT_EQ(edited_template_text(shown, shown.text + L" \x0101"), utf8 + " \xC4\x81");
   // A UTF-8 template is read and written as UTF-8, as before.
-  const TemplateInBox utf8 = template_in_box("* Caf\xC3\xA9");
-  EXPECT_EQ(utf8.text, L"* Caf\x00E9");
-  EXPECT_FALSE(utf8.ansi);
-  EXPECT_EQ(edited_template_text("* Caf\xC3\xA9", utf8, std::wstring(L"* Caf\x00E9!")), "* Caf\xC3\xA9!");
+  const TemplateInBox as_utf8 = template_in_box("* Caf\xC3\xA9");
+  EXPECT_EQ(as_utf8.text, L"* Caf\x00E9");
+  EXPECT_EQ(as_utf8.encoding, TemplateEncoding::utf8);
+  EXPECT_EQ(edited_template_text(as_utf8, std::wstring(L"* Caf\x00E9!")), "* Caf\xC3\xA9!");
 }
 
-// The box shows a template up to its first NUL; Ok on that text unchanged
-// keeps every byte, the hidden rest included.
+// A UTF-8 byte-order mark means UTF-8, even before a byte that is not: the
+// text is not taken for ANSI, and an edit is not encoded twice.
+TEST(SetupTemplate, AUtf8ByteOrderMarkMeansUtf8) {
+  const TemplateInBox shown = template_in_box("\xEF\xBB\xBF// Opera\xC3\xA7\xC3\xA3o \xFF");
+  EXPECT_EQ(shown.encoding, TemplateEncoding::utf8);
+  EXPECT_EQ(shown.text, L"\xFEFF// Opera\x00E7\x00E3o \xFFFD");
+  EXPECT_EQ(edited_template_text(shown, std::wstring(L"\xFEFF// Opera\x00E7\x00E3o \x0416")),
+            "\xEF\xBB\xBF// Opera\xC3\xA7\xC3\xA3o \xD0\x96");
+}
+
+// Notepad's "Unicode": UTF-16 with its byte-order mark, little or big
+// endian. The box shows the letters (up to a NUL), without the mark; an
+// edit is written back with the same mark and byte order.
+TEST(SetupTemplate, AUtf16TemplateIsEditedAsUtf16) {
+  struct Case {
+    const char* what;
+    std::string bytes, edited;
+    TemplateEncoding encoding;
+  };
+  const Case cases[] = {
+      {"little endian", std::string("\xFF\xFE*\0 \0\x16\x04\r\0\n\0", 12),
+       std::string("\xFF\xFE*\0 \0\x16\x04\r\0\n\0!\0", 14), TemplateEncoding::utf16le},
+      {"big endian", std::string("\xFE\xFF\0*\0 \x04\x16\0\r\0\n", 12),
+       std::string("\xFE\xFF\0*\0 \x04\x16\0\r\0\n\0!", 14), TemplateEncoding::utf16be},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TemplateInBox shown = template_in_box(c.bytes);
+    EXPECT_EQ(shown.encoding, c.encoding);
+    EXPECT_EQ(shown.text, L"* \x0416\r\n");
+    EXPECT_EQ(edited_template_text(shown, shown.text), std::nullopt);
+    EXPECT_EQ(edited_template_text(shown, shown.text + L"!"), c.edited);
+    // Up to the first NUL, as for every other template; a lone last byte is no letter.
+    EXPECT_EQ(template_in_box(c.bytes + std::string("\0\0x", 3)).text, shown.text);
+  }
+}
+
+// The box shows a template up to its first NUL; an unchanged text writes
+// nothing, so the hidden rest stays.
 TEST(SetupTemplate, UnchangedEditKeepsWhatTheBoxCouldNotShow) {
   const std::string old("* Main\r\n\0tail", 13);
   const TemplateInBox shown = template_in_box(old);
   EXPECT_EQ(shown.text, L"* Main\r\n");
-  EXPECT_EQ(edited_template_text(old, shown, shown.text), old);
-  EXPECT_EQ(edited_template_text(old, shown, std::wstring(L"* New")), "* New");
+  EXPECT_EQ(edited_template_text(shown, shown.text), std::nullopt);
+  EXPECT_EQ(edited_template_text(shown, std::wstring(L"* New")), "* New");
   EXPECT_EQ(template_in_box("\xEF\xBB\xBF* Caf\xC3\xA9").text, L"\xFEFF* Caf\x00E9");
 }
 

@@ -597,24 +597,152 @@ TEST_F(SetupPrefer, EditAndDeleteTheTemplate) {
   });
 }
 
-// A template saved in the ANSI code page shows its letters in the box, and
-// a line added there leaves them in that code page.
-TEST_F(SetupPrefer, AnAnsiTemplateIsEditedInItsCodePage) {
+// Edit on the template as it stands; the box is handed to `in_box`, which
+// leaves it. Returns once the action has gone on to a message box or to its
+// end: a message sent to Prefer is handled only by the next message loop of
+// its thread, which is either a box's or Prefer's own.
+void edit_template(HWND prefer, const std::function<void(HWND box, HWND edit)>& in_box) {
+  driver::click(driver::control(prefer, L"Button_2"));
+  HWND box = driver::wait_window(kPid, L"InputBox");
+  if (!box) {
+    ADD_FAILURE() << "no InputBox";
+    return;
+  }
+  in_box(box, driver::control(box, L"Edit_1"));
+  EXPECT_TRUE(driver::wait_gone(kPid, L"InputBox"));
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(prefer, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+}
+
+void set_text(HWND edit, const std::wstring& text) {
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Each encoding that Windows editors save shows its letters in the box,
+// and a line added there is written back in the same encoding.
+TEST_F(SetupPrefer, ATemplateIsEditedInItsOwnEncoding) {
   NOPTPRG = 2;
-  driver::write_bytes(kTemplate, "* Caf\xE9 <HbpFile>");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::wstring shown;
+    std::string written;  // after "\r\nReturn Nil" is added
+  };
+  const Case cases[] = {
+      {"ansi", "* Caf\xE9 <HbpFile>", L"* Caf\x00E9 <HbpFile>", "* Caf\xE9 <HbpFile>\r\nReturn Nil"},
+      {"utf-16le", std::string("\xFF\xFE*\0 \0\x16\x04", 8), L"* \x0416",
+       std::string("\xFF\xFE*\0 \0\x16\x04\r\0\n\0R\0e\0t\0u\0r\0n\0 \0N\0i\0l\0", 32)},
+      {"utf-16be", std::string("\xFE\xFF\0*\0 \x04\x16", 8), L"* \x0416",
+       std::string("\xFE\xFF\0*\0 \x04\x16\0\r\0\n\0R\0e\0t\0u\0r\0n\0 \0N\0i\0l", 32)},
+      {"utf-8 bom, one bad byte", "\xEF\xBB\xBF* A\xC3\xA7\xC3\xA3o \xFF", L"\xFEFF* A\x00E7\x00E3o \xFFFD",
+       "\xEF\xBB\xBF* A\xC3\xA7\xC3\xA3o \xEF\xBF\xBD\r\nReturn Nil"},
+  };
   prefer([&](HWND, HWND p) {
-    driver::click(driver::control(p, L"Button_2"));
-    HWND box = driver::wait_window(kPid, L"InputBox");
-    ASSERT_TRUE(box);
-    HWND edit = driver::control(box, L"Edit_1");
-    EXPECT_EQ(driver::text(edit), L"* Caf\x00E9 <HbpFile>");
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"* Caf\x00E9 <HbpFile>\r\nReturn Nil"));
-    driver::click(driver::control(box, L"Button_1"));
-    ASSERT_TRUE(driver::wait_gone(kPid, L"InputBox"));
-    const std::string want = "* Caf\xE9 <HbpFile>\r\nReturn Nil";
-    EXPECT_TRUE(driver::wait_until([&] { return driver::read_bytes(kTemplate) == want; }))
-        << driver::read_bytes(kTemplate);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      driver::write_bytes(kTemplate, c.bytes);
+      edit_template(p, [&](HWND box, HWND edit) {
+        EXPECT_EQ(driver::text(edit), c.shown);
+        set_text(edit, c.shown + L"\r\nReturn Nil");
+        driver::click(driver::control(box, L"Button_1"));
+      });
+      EXPECT_FALSE(driver::find_message_box(kPid));
+      EXPECT_EQ(driver::read_bytes(kTemplate), c.written);
+    }
   });
+}
+
+// While the box is open another editor saves the template. Leaving the box
+// without a change keeps what that editor saved.
+TEST_F(SetupPrefer, WhatAnotherEditorSavedMeanwhileStays) {
+  NOPTPRG = 2;
+  driver::write_bytes(kTemplate, "* mine");
+  prefer([&](HWND, HWND p) {
+    for (const char* way : {"cancel", "ok unchanged"}) {
+      SCOPED_TRACE(way);
+      const std::string theirs = std::string("* saved elsewhere, ") + way;
+      edit_template(p, [&](HWND box, HWND) {
+        driver::write_bytes(kTemplate, theirs);
+        driver::click(driver::control(box, std::string(way) == "cancel" ? L"Button_2" : L"Button_1"));
+      });
+      EXPECT_EQ(driver::read_bytes(kTemplate), theirs);
+    }
+  });
+}
+
+// A save that fails says so, and the template stays as it was.
+TEST_F(SetupPrefer, ASaveThatFailsIsReported) {
+  NOPTPRG = 2;
+  driver::write_bytes(kTemplate, "* mine");
+  prefer([&](HWND, HWND p) {
+    for (const char* cause : {"a folder Template.prg.new", "held by another program"}) {
+      SCOPED_TRACE(cause);
+      const bool holding = std::string(cause) == "held by another program";
+      if (!holding) CreateDirectoryW((kTemplate + L".new").c_str(), nullptr);
+      kit::UniqueHandle held;
+      edit_template(p, [&](HWND box, HWND edit) {
+        // Taken while the box is open, after the template was read.
+        if (holding) {
+          held.reset(CreateFileW(kTemplate.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+          EXPECT_TRUE(held);
+        }
+        set_text(edit, L"* edited");
+        driver::click(driver::control(box, L"Button_1"));
+      });
+      const auto message = driver::wait_message_box(kPid);
+      ASSERT_TRUE(message);
+      EXPECT_EQ(message->title, L"Template file for PRG generation");
+      EXPECT_EQ(message->text.rfind(L"The file " + kTemplate + L" could not be written.\r\n\r\n", 0), 0u)
+          << kit::narrow(message->text);
+      driver::answer(*message, IDOK);
+      held.reset();
+      RemoveDirectoryW((kTemplate + L".new").c_str());
+      EXPECT_EQ(driver::read_bytes(kTemplate), "* mine");
+    }
+  });
+}
+
+// "Create Template for PRG file" is offered while a hidden Template.prg or a
+// folder of that name stands there, but never replaces it: it says so.
+TEST_F(SetupPrefer, CreateNeverReplacesWhatStandsThere) {
+  NOPTPRG = 2;
+  struct Case {
+    const char* what;
+    bool folder;
+    const wchar_t* reason;
+  };
+  const Case cases[] = {
+      {"hidden file", false, L"A hidden or system file of that name is in the way."},
+      {"folder", true, L"A folder of that name is in the way."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.folder) {
+      CreateDirectoryW(kTemplate.c_str(), nullptr);
+    } else {
+      driver::write_bytes(kTemplate, "* my hidden text");
+      SetFileAttributesW(kTemplate.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    }
+    prefer([&](HWND, HWND p) {
+      driver::click(driver::control(p, L"Button_1"));
+      const auto message = driver::wait_message_box(kPid);
+      ASSERT_TRUE(message);
+      EXPECT_EQ(message->title, L"Template file for PRG generation");
+      EXPECT_EQ(message->text, L"The file " + kTemplate + L" could not be written.\r\n\r\n" + c.reason);
+      driver::answer(*message, IDOK);
+      EXPECT_TRUE(driver::wait_until([&] { return driver::is_enabled(p); }));
+      EXPECT_TRUE(driver::is_visible(driver::control(p, L"Button_1")));
+    });
+    if (c.folder) {
+      EXPECT_TRUE(kit::folder_exists(kTemplate));
+      RemoveDirectoryW(kTemplate.c_str());
+    } else {
+      EXPECT_EQ(driver::read_bytes(kTemplate), "* my hidden text");
+      EXPECT_NE(GetFileAttributesW(kTemplate.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+      SetFileAttributesW(kTemplate.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(kTemplate.c_str());
+    }
+  }
 }
 
 TEST_F(SetupPrefer, OkOnAFirstRunWritesAllSevenKeys) {
