@@ -1,7 +1,5 @@
 #include "launcher/project.h"
 
-#include <algorithm>
-
 #include "discovery/discovery.h"
 #include "kit/dialogs.h"
 #include "kit/fs.h"
@@ -201,9 +199,12 @@ void PROJECT_FLOW(const std::wstring& project_text) {
 }
 
 bool ended_at_handover(const std::wstring& project_text) {
-  std::vector<wchar_t> buffer(32768, L'\0');
-  const DWORD n = GetEnvironmentVariableW(kHandedOver, buffer.data(), static_cast<DWORD>(buffer.size()));
-  if (n == 0 || n >= buffer.size()) return false;
+  // Asked at every start: without the mark this is one lookup, nothing more.
+  const DWORD size = GetEnvironmentVariableW(kHandedOver, nullptr, 0);
+  if (size == 0) return false;
+  std::vector<wchar_t> buffer(size, L'\0');
+  const DWORD n = GetEnvironmentVariableW(kHandedOver, buffer.data(), size);
+  if (n == 0 || n >= size) return false;
   // The mark is for this start alone, never for what this one starts.
   SetEnvironmentVariableW(kHandedOver, nullptr);
   const std::wstring handed(buffer.data(), n);
