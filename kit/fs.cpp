@@ -158,14 +158,14 @@ std::optional<std::uint32_t> last_write_date(const std::wstring& path) {
 }
 
 namespace {
-std::optional<BY_HANDLE_FILE_INFORMATION> identity(const std::wstring& path) {
+std::optional<FileIdentity> identity(const std::wstring& path) {
   // No access asked for: only the attributes are read, so a file held by
   // another program, or one we may not read, can still be examined.
   UniqueHandle f(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
   if (!f || !GetFileInformationByHandle(f.get(), &info)) return std::nullopt;
-  return info;
+  return FileIdentity{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 std::wstring long_full_path(const std::wstring& name) {
@@ -180,12 +180,14 @@ std::wstring long_full_path(const std::wstring& name) {
 }
 }  // namespace
 
+std::optional<bool> same_identity(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b) {
+  if (!a || !b || a->index == 0 || b->index == 0) return std::nullopt;
+  return a->volume == b->volume && a->index == b->index;
+}
+
 bool same_file(const std::wstring& a, const std::wstring& b) {
-  if (a.empty() || b.empty()) return false;
-  const auto ia = identity(a), ib = identity(b);
-  if (ia && ib)
-    return ia->dwVolumeSerialNumber == ib->dwVolumeSerialNumber && ia->nFileIndexHigh == ib->nFileIndexHigh &&
-           ia->nFileIndexLow == ib->nFileIndexLow;
+  if (a.empty() || b.empty() || folder_exists(a) || folder_exists(b)) return false;
+  if (const std::optional<bool> same = same_identity(identity(a), identity(b))) return *same;
   return equal_ignoring_case(long_full_path(a), long_full_path(b));
 }
 

@@ -51,8 +51,18 @@ std::optional<std::uint32_t> last_write_date(const std::wstring& path);
 std::wstring full_path(const std::wstring& name);
 // True when both names lead to one file, however each is spelled (letter
 // case, 8.3 short names, "\\?\" prefixes, links): the same volume and file
-// index, or, where a file cannot be examined, the same long full path.
+// index, or, where that is unknown, the same long full path. A folder is
+// never the same file as anything.
 bool same_file(const std::wstring& a, const std::wstring& b);
+// Where a file lives: its volume's serial number and its index there.
+struct FileIdentity {
+  std::uint32_t volume = 0;
+  std::uint64_t index = 0;
+};
+// What two identities say: one file, two files, or nothing (nullopt) when
+// either is unknown. An index of zero is unknown too: some network file
+// systems give every file that one.
+std::optional<bool> same_identity(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b);
 std::wstring current_folder();
 // GetSystemDirectoryW, without a trailing backslash.
 std::wstring system_folder();

@@ -177,4 +177,10 @@ std::wstring join_path(const std::wstring& folder, const std::wstring& name) {
   return folder + L"\\" + name;
 }
 
+std::wstring quoted_argument(const std::wstring& text) {
+  const size_t last = text.find_last_not_of(L'\\');
+  const size_t trailing = text.size() - (last == std::wstring::npos ? 0 : last + 1);
+  return L"\"" + text + std::wstring(trailing, L'\\') + L"\"";
+}
+
 }  // namespace kit

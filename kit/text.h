@@ -53,4 +53,10 @@ std::wstring strip_extension(const std::wstring& name);
 // Joins with "\".
 std::wstring join_path(const std::wstring& folder, const std::wstring& name);
 
+// One argument of a command line, in double quotes, as Windows programs
+// split their command line back: the backslashes at its end are doubled,
+// since a backslash right before the closing quote would escape it
+// ("C:\Work\" would arrive as C:\Work"). The text holds no quote itself.
+std::wstring quoted_argument(const std::wstring& text);
+
 }  // namespace kit

@@ -79,7 +79,9 @@ void MAIN(const std::vector<std::wstring>& arguments) {
   ENTRY.project_text = SCANPARAM(arguments)[0];
   // Started by our own project flow on its main program file: .prg files
   // open with this program. Nothing to do, and nothing to start again.
-  if (ended_at_handover(ENTRY.project_text)) return;
+  const Handover handover = take_handover(ENTRY.project_text);
+  if (handover == Handover::its_own_file) return;
+  ENTRY.in_handover_chain = handover == Handover::in_the_chain;
   ENTRY.prg_program = GETAPPBYEXT(L".PRG");
   // This executable, and what opens .hbp files now.
   ENTRY.executable_path = kit::module_path();

@@ -188,29 +188,35 @@ void PROJECT_FLOW(const std::wstring& project_text) {
   // the IDE and itself again, and so on without end. Files are compared,
   // not names: the shell may give the executable back by another spelling.
   if (names_this_executable(ENTRY.prg_program) || kit::same_file(ENTRY.prg_program, CCURPROGRAM)) return;
+  // A run that a launcher made of a handover a moment ago (a program for
+  // .prg files that opens the file's project, say) hands nothing on: that
+  // start would be the next round of the same chain.
+  if (ENTRY.in_handover_chain) return;
   // What no comparison sees through (Ostrivel.bat, a launcher of some
   // other kind) is caught by the start it leads to: the main program file
-  // is handed on in the environment of this one start, and a copy of this
-  // program started on that file ends at once (ended_at_handover).
-  const std::wstring parameter = main_file_parameter(*CHBPPATH, CFILEMAIN.value_or(std::wstring()));
-  SetEnvironmentVariableW(kHandedOver, kit::full_path(parameter.substr(1, parameter.size() - 2)).c_str());
-  shell_start(ENTRY.prg_program, parameter);
+  // and the moment are handed on in the environment of this one start, and
+  // a copy of this program started soon after reads them (take_handover).
+  const std::wstring main_path = main_file_path(*CHBPPATH, CFILEMAIN.value_or(std::wstring()));
+  SetEnvironmentVariableW(kHandedOver, handover_mark(GetTickCount64(), kit::full_path(main_path)).c_str());
+  shell_start(ENTRY.prg_program, kit::quoted_argument(main_path));
   SetEnvironmentVariableW(kHandedOver, nullptr);
 }
 
-bool ended_at_handover(const std::wstring& project_text) {
+Handover take_handover(const std::wstring& project_text) {
   // Asked at every start: without the mark this is one lookup, nothing more.
   const DWORD size = GetEnvironmentVariableW(kHandedOver, nullptr, 0);
-  if (size == 0) return false;
+  if (size == 0) return Handover::none;
   std::vector<wchar_t> buffer(size, L'\0');
   const DWORD n = GetEnvironmentVariableW(kHandedOver, buffer.data(), size);
-  if (n == 0 || n >= size) return false;
   // The mark is for this start alone, never for what this one starts.
   SetEnvironmentVariableW(kHandedOver, nullptr);
-  const std::wstring handed(buffer.data(), n);
+  if (n == 0 || n >= size) return Handover::none;
+  const std::optional<std::wstring> handed = fresh_handover(std::wstring(buffer.data(), n), GetTickCount64());
+  if (!handed) return Handover::none;
   const std::wstring text = kit::trim(project_text);
-  if (text.empty()) return false;
-  return kit::equal_ignoring_case(kit::full_path(text), handed) || kit::same_file(text, handed);
+  const bool same =
+      !text.empty() && (kit::equal_ignoring_case(kit::full_path(text), *handed) || kit::same_file(text, *handed));
+  return same ? Handover::its_own_file : Handover::in_the_chain;
 }
 
 }  // namespace ostrivel

@@ -11,12 +11,19 @@ namespace ostrivel {
 // flow has ended (the process then ends with exit code 0).
 void PROJECT_FLOW(const std::wstring& project_text);
 
-// True when this run was started, directly or through a batch file or any
-// other launcher, by the project flow's start of the program for .prg files
-// on its main program file, and that file is the project text: .prg files
-// then open with this program, and the run must end at once, or the chain
-// of starts would never end. Clears the mark in any case.
-bool ended_at_handover(const std::wstring& project_text);
+// How this run stands to a handover: the project flow hands its main
+// program file to the program for .prg files with a mark in the
+// environment, and a run started soon after, directly or through a batch
+// file or any other launcher, finds it there.
+enum class Handover {
+  none,          // no mark, or an old one: a start like any other
+  its_own_file,  // started on the file handed over: .prg files open with
+                 // this program, and the run ends at once
+  in_the_chain,  // started on something else that a launcher made of it:
+                 // the IDE starts, but nothing is handed on again
+};
+// Reads the mark and clears it, so that nothing this run starts sees it.
+Handover take_handover(const std::wstring& project_text);
 
 // The program files of a folder that hold a main function, in listing order;
 // a file is named once for each of the four main-function texts it holds.

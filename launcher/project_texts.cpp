@@ -50,11 +50,18 @@ bool names_no_project(const std::wstring& project_file) {
 }
 
 std::wstring main_name_from_project_file(const std::string& bytes) {
-  // As in every text handed to Windows, a NUL ends it. A double quote ends
-  // it too: no file name holds one, and the name goes into a quoted
-  // parameter, which a quote of its own would end early, handing whatever
-  // follows to the program as switches of its own.
-  std::string text = kit::trim(bytes.substr(0, bytes.find_first_of(std::string("\0\"", 2))));
+  // As in every text handed to Windows, a NUL ends it.
+  std::string text = kit::trim(bytes.substr(0, bytes.find('\0')));
+  if (!text.empty() && text[0] == '"') {
+    // A name in quotes, as project files write names with blanks: the
+    // text up to the closing quote.
+    text = text.substr(1, text.find('"', 1) - 1);
+  } else {
+    // Any other double quote ends the text too: no file name holds one,
+    // and the name goes into a quoted parameter, which a quote of its own
+    // would end early, handing whatever follows to the program as switches.
+    text = kit::trim(text.substr(0, text.find('"')));
+  }
   std::string name;
   name.reserve(text.size());
   for (char c : text) {
@@ -189,16 +196,36 @@ std::wstring no_name_message(const std::wstring& project_text) {
 }
 
 std::wstring quoted_path(const std::wstring& folder, const std::wstring& name) {
-  return L"\"" + folder + L"\\" + name + L"\"";
+  return kit::quoted_argument(folder + L"\\" + name);
 }
 
-std::wstring main_file_parameter(const std::wstring& folder, const std::wstring& main_file) {
+std::wstring main_file_path(const std::wstring& folder, const std::wstring& main_file) {
   // A drive ("C:\x.prg", "C:x.prg") or a UNC start ("\\server\share") names
   // the file itself; joined to the folder it would name none.
   const bool drive = main_file.size() >= 2 && main_file[1] == L':' &&
                      ((main_file[0] >= L'A' && main_file[0] <= L'Z') || (main_file[0] >= L'a' && main_file[0] <= L'z'));
   const bool unc = main_file.compare(0, 2, L"\\\\") == 0;
-  return drive || unc ? L"\"" + main_file + L"\"" : quoted_path(folder, main_file);
+  return drive || unc ? main_file : folder + L"\\" + main_file;
+}
+
+std::wstring main_file_parameter(const std::wstring& folder, const std::wstring& main_file) {
+  return kit::quoted_argument(main_file_path(folder, main_file));
+}
+
+std::wstring handover_mark(unsigned long long now_ms, const std::wstring& path) {
+  return std::to_wstring(now_ms) + L" " + path;
+}
+
+std::optional<std::wstring> fresh_handover(const std::wstring& mark, unsigned long long now_ms) {
+  const size_t blank = mark.find(L' ');
+  if (blank == 0 || blank == std::wstring::npos || blank > 19 || blank + 1 == mark.size()) return std::nullopt;
+  unsigned long long made = 0;
+  for (size_t i = 0; i < blank; ++i) {
+    if (mark[i] < L'0' || mark[i] > L'9') return std::nullopt;
+    made = made * 10 + static_cast<unsigned>(mark[i] - L'0');
+  }
+  if (made > now_ms || now_ms - made > kHandoverWindowMs) return std::nullopt;
+  return mark.substr(blank + 1);
 }
 
 }  // namespace ostrivel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ ProjectPlace split_project_text(const std::wstring& project_text);
 bool names_no_project(const std::wstring& project_file);
 
 // The main program file's name from the project file's bytes: the text ends
-// at its first NUL or double quote, leading blank lines and blanks skipped,
-// CRs dropped, the text up to the first LF.
+// at its first NUL, leading blank lines and blanks skipped, CRs dropped, the
+// text up to the first LF. A name in double quotes is the text between
+// them; any other double quote ends the text.
 std::wstring main_name_from_project_file(const std::string& bytes);
 
 // How many of the four main-function texts the upper-cased program text
@@ -77,11 +79,23 @@ std::wstring file_not_written_message(const std::wstring& path, const std::wstri
 std::wstring not_written_message(const std::wstring& path, const std::wstring& reason);
 std::wstring no_name_message(const std::wstring& project_text);
 
-// The parameter of a shell start: the folder and name, quoted.
+// The parameter of a shell start: the folder and name, quoted so that the
+// program receives exactly that path (kit::quoted_argument).
 std::wstring quoted_path(const std::wstring& folder, const std::wstring& name);
-// The parameter for the program for .prg files: the main program file in
-// the project folder, or, when its name has a drive or a UNC start, that
-// name as it stands; quoted.
+// The main program file in the project folder, or, when its name has a
+// drive or a UNC start, that name as it stands.
+std::wstring main_file_path(const std::wstring& folder, const std::wstring& main_file);
+// The same, quoted: the parameter for the program for .prg files.
 std::wstring main_file_parameter(const std::wstring& folder, const std::wstring& main_file);
+
+// The mark by which the project flow hands its main program file to the
+// program for .prg files: the moment of the handover (milliseconds since
+// the machine started) and the file's full path.
+inline constexpr unsigned kHandoverWindowMs = 5000;
+std::wstring handover_mark(unsigned long long now_ms, const std::wstring& path);
+// The path a mark names when it was made at most kHandoverWindowMs before
+// now: a launcher acts on a handover at once, a person only later. Nothing
+// for an older mark, one from the future, or a text that is no mark.
+std::optional<std::wstring> fresh_handover(const std::wstring& mark, unsigned long long now_ms);
 
 }  // namespace ostrivel

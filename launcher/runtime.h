@@ -33,6 +33,7 @@ struct EntryValues {
   std::wstring template_path;       // executable's folder + "\Template.prg"
   std::string main_initial_text;    // UTF-8 BOM when LUTF
   std::string form_initial_text;    // UTF-8 BOM when LUTF
+  bool in_handover_chain = false;   // started by a launcher on a handover just made
 };
 extern EntryValues ENTRY;
 

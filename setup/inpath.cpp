@@ -42,9 +42,9 @@ bool run_elevated(const wchar_t* name, const HelperScript& helper, const std::ws
       ShellRun run;
       run.verb = L"runas";
       run.file = host;
-      run.parameters = L"\"" + script + L"\"";
+      run.parameters = kit::quoted_argument(script);
       // Paths never hold a double quote, so quoting keeps each one whole.
-      for (const std::wstring& argument : helper.arguments) *run.parameters += L" \"" + argument + L"\"";
+      for (const std::wstring& argument : helper.arguments) *run.parameters += L" " + kit::quoted_argument(argument);
       run.show = 0;
       done = SHELLEXECUTEEX(run) == 0;
     }

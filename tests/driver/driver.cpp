@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -162,6 +163,108 @@ size_t processes_running(std::initializer_list<const wchar_t*> images) {
   for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
     for (const wchar_t* image : images) n += lstrcmpiW(entry.szExeFile, image) == 0;
   return n;
+}
+
+TracedRun::TracedRun(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd)
+    : thread_(&TracedRun::trace, this, exe, L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args), cwd) {}
+
+TracedRun::~TracedRun() {
+  stop_ = true;
+  thread_.join();
+}
+
+bool TracedRun::wait(int timeout_ms) {
+  return wait_until([&] { return ended_.load(); }, timeout_ms);
+}
+
+size_t TracedRun::started(const std::wstring& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t n = 0;
+  for (const std::wstring& image : images_) n += kit::equal_ignoring_case(image, name);
+  return n;
+}
+
+std::vector<std::wstring> TracedRun::images() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return images_;
+}
+
+std::optional<DWORD> TracedRun::exit_code() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return exit_code_;
+}
+
+// The debugger's loop, on a thread of its own: the thread that starts a
+// process under a debugger is the one that gets its events.
+void TracedRun::trace(std::wstring exe, std::wstring command_line, std::wstring cwd) {
+  STARTUPINFOW si = {};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi = {};
+  for (int attempt = 1;; ++attempt) {
+    std::wstring cmd = command_line;
+    if (CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, DEBUG_PROCESS, nullptr,
+                       cwd.empty() ? nullptr : cwd.c_str(), &si, &pi))
+      break;
+    if (GetLastError() == ERROR_INTERNAL_ERROR && attempt < 3) {  // see start_raw
+      Sleep(200);
+      continue;
+    }
+    ADD_FAILURE() << "could not start " << kit::narrow(exe) << " under the debugger: error " << GetLastError();
+    ended_ = true;
+    return;
+  }
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  std::vector<std::pair<DWORD, HANDLE>> live;  // the debugger's own handles: not closed here
+  bool any = false;
+  while (!(any && live.empty())) {
+    if (stop_) {
+      if (live.empty()) break;
+      for (const auto& process : live) TerminateProcess(process.second, 1);
+    }
+    DEBUG_EVENT event;
+    if (!WaitForDebugEvent(&event, 100)) continue;
+    DWORD how = DBG_CONTINUE;
+    switch (event.dwDebugEventCode) {
+      case CREATE_PROCESS_DEBUG_EVENT: {
+        wchar_t path[MAX_PATH * 2] = L"?";
+        if (HANDLE file = event.u.CreateProcessInfo.hFile) {
+          GetFinalPathNameByHandleW(file, path, MAX_PATH * 2, 0);
+          CloseHandle(file);
+        }
+        any = true;
+        live.emplace_back(event.dwProcessId, event.u.CreateProcessInfo.hProcess);
+        std::lock_guard<std::mutex> lock(mutex_);
+        images_.push_back(kit::name_part(path));
+        break;
+      }
+      case EXIT_PROCESS_DEBUG_EVENT: {
+        if (event.dwProcessId == pi.dwProcessId) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          exit_code_ = event.u.ExitProcess.dwExitCode;
+        }
+        live.erase(
+            std::remove_if(live.begin(), live.end(), [&](const auto& p) { return p.first == event.dwProcessId; }),
+            live.end());
+        break;
+      }
+      case LOAD_DLL_DEBUG_EVENT:
+        if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+        break;
+      case EXCEPTION_DEBUG_EVENT: {
+        // The breakpoint every process meets at its start is the debugger's;
+        // any other exception goes to the program's own handlers.
+        const DWORD code = event.u.Exception.ExceptionRecord.ExceptionCode;
+        if (code != EXCEPTION_BREAKPOINT && code != 0x4000001F /* a 32-bit one under WOW64 */)
+          how = DBG_EXCEPTION_NOT_HANDLED;
+        break;
+      }
+      default:
+        break;
+    }
+    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, how);
+  }
+  ended_ = true;
 }
 
 Process start(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd) {

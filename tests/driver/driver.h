@@ -4,10 +4,13 @@
 // second thread of the test process) and by whole-program tests.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/win.h"
@@ -43,6 +46,33 @@ size_t processes_running(std::initializer_list<const wchar_t*> images);
 Process start(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd = L"");
 // Exactly this command line.
 Process start_raw(const std::wstring& exe, const std::wstring& command_line, const std::wstring& cwd = L"");
+
+// Starts exe (as start() does) under a debugger of this process that
+// follows every process it leads to, however started: its children, theirs
+// and so on, through the shell, a batch file or any other launcher. So a
+// test sees which programs a run started, even those that ended at once.
+class TracedRun {
+ public:
+  TracedRun(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd = L"");
+  ~TracedRun();  // ends whatever still runs
+  TracedRun(const TracedRun&) = delete;
+  TracedRun& operator=(const TracedRun&) = delete;
+  // Until every process of the run has ended; false on time-out.
+  bool wait(int timeout_ms);
+  // How many processes were started from a program of that file name
+  // ("Ostrivel.exe"), letter case aside; the first one counts.
+  size_t started(const std::wstring& name) const;
+  std::vector<std::wstring> images() const;  // file names, in start order
+  std::optional<DWORD> exit_code() const;    // of the first process
+
+ private:
+  void trace(std::wstring exe, std::wstring command_line, std::wstring cwd);
+  mutable std::mutex mutex_;
+  std::vector<std::wstring> images_;
+  std::optional<DWORD> exit_code_;
+  std::atomic<bool> stop_{false}, ended_{false};
+  std::thread thread_;  // last: it runs on everything above
+};
 
 // --- windows by name ---------------------------------------------------------
 // A visible top-level window of the system with that name (pid 0: any process).

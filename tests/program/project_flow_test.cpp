@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <cwchar>
+#include <optional>
 #include <regex>
 
 #include "driver/driver.h"
@@ -23,30 +25,40 @@ using program_files::copy_file;
 using program_files::make_folders;
 using program_files::remove_tree;
 
-// What a stand-in recorded: the parameters behind its own quoted path, and
-// its current folder; one entry per start.
+// What a stand-in recorded: the parameters behind its own quoted path, the
+// arguments as a Windows program splits them, its current folder and the
+// handover mark it inherited; one entry per start.
 struct Start {
   std::wstring parameters;
+  std::vector<std::wstring> args;
   std::wstring cwd;
+  std::wstring mark;
 };
 
 std::vector<Start> starts_of(const std::wstring& exe) {
   std::vector<Start> out;
   const std::wstring log = kit::widen(kit::read_file_or_empty(exe + L".log"));
   size_t pos = 0;
-  while ((pos = log.find(L"cmdline=", pos)) != std::wstring::npos) {
+  // One entry: "cmdline=", any number of "arg=", "cwd=", "mark=".
+  auto line = [&](const wchar_t* key) -> std::optional<std::wstring> {
+    const size_t n = std::wcslen(key);
+    if (log.compare(pos, n, key) != 0) return std::nullopt;
     const size_t end = log.find(L"\r\n", pos);
-    std::wstring cmd = log.substr(pos + 8, end - pos - 8);
+    std::wstring value = log.substr(pos + n, end - pos - n);
+    pos = end == std::wstring::npos ? log.size() : end + 2;
+    return value;
+  };
+  while (const std::optional<std::wstring> cmd = line(L"cmdline=")) {
     // The program part: quoted or up to the first blank.
-    size_t cut = cmd[0] == L'"' ? cmd.find(L'"', 1) + 1 : cmd.find(L' ');
-    if (cut == std::wstring::npos || cut > cmd.size()) cut = cmd.size();
-    while (cut < cmd.size() && cmd[cut] == L' ') ++cut;
+    size_t cut = !cmd->empty() && (*cmd)[0] == L'"' ? cmd->find(L'"', 1) + 1 : cmd->find(L' ');
+    if (cut == std::wstring::npos || cut > cmd->size()) cut = cmd->size();
+    while (cut < cmd->size() && (*cmd)[cut] == L' ') ++cut;
     Start s;
-    s.parameters = cmd.substr(cut);
-    const size_t c = log.find(L"cwd=", end);
-    s.cwd = log.substr(c + 4, log.find(L"\r\n", c) - c - 4);
+    s.parameters = cmd->substr(cut);
+    while (const std::optional<std::wstring> arg = line(L"arg=")) s.args.push_back(*arg);
+    s.cwd = line(L"cwd=").value_or(L"?");
+    s.mark = line(L"mark=").value_or(L"?");
     out.push_back(s);
-    pos = end;
   }
   return out;
 }
@@ -174,14 +186,18 @@ class ProjectFlow : public ::testing::Test {
     EXPECT_TRUE(starts_of(prg_app_).empty());
   }
 
-  // The IDE and the .prg program got these parameters.
+  // The IDE and the .prg program each got exactly this one path, quoted;
+  // the IDE without a handover mark.
   void started_with(const std::wstring& ide_exe, const std::wstring& project, const std::wstring& main_file) {
     auto ide_starts = wait_starts(ide_exe);
     ASSERT_EQ(ide_starts.size(), 1u) << kit::narrow(ide_exe);
-    EXPECT_EQ(ide_starts[0].parameters, L"\"" + project + L"\"");
+    EXPECT_EQ(ide_starts[0].args, std::vector<std::wstring>{project});
+    EXPECT_EQ(ide_starts[0].parameters, kit::quoted_argument(project));
+    EXPECT_EQ(ide_starts[0].mark, L"");
     auto prg = wait_starts(prg_app_);
     ASSERT_EQ(prg.size(), 1u);
-    EXPECT_EQ(prg[0].parameters, L"\"" + main_file + L"\"");
+    EXPECT_EQ(prg[0].args, std::vector<std::wstring>{main_file});
+    EXPECT_EQ(prg[0].parameters, kit::quoted_argument(main_file));
   }
 
   std::wstring case_, app_, hmg_, work_, prg_app_;
@@ -320,7 +336,10 @@ TEST_F(ProjectFlow, ProjectFileNamesTheMainProgram) {
   const Case cases[] = {
       {"\r\n\r\nMain.prg\r\nother.prg\r\n", work_ + L"\\Main.prg"},
       {"  Main.prg  \r\n", work_ + L"\\Main.prg  "},
+      // A name in quotes; names that end in a backslash arrive whole.
+      {"\"my demo.prg\"\r\n", work_ + L"\\my demo.prg"},
       {"", work_ + L"\\"},
+      {"sub\\\r\n", work_ + L"\\sub\\"},
       {"Ma\0in.prg\r\n"s, work_ + L"\\Ma"},  // the parameter keeps its closing quote
       // A quote in the line would end the parameter and pass switches on.
       {"Main.prg\" /p \"\\\\server\\share\\x.prg\r\n", work_ + L"\\Main.prg"},
@@ -445,60 +464,116 @@ TEST_F(ProjectFlow, WithoutAProgramForPrgFilesTheIdeStillStarts) {
 }
 
 // .prg files that open with Ostrivel itself (a mistaken "always open with"),
-// by whatever spelling the shell gives back, or through its batch file: the
-// IDE starts once, and no Ostrivel started on the main program file asks for
-// a project "Main.prg.hbp" or starts the IDE again.
+// by whatever spelling the shell gives back, through its batch file, or
+// through a launcher that makes a project of the file: the chain ends at
+// once. Every start is traced, so an Ostrivel that ends without a trace of
+// its own is counted too. An Ostrivel waiting in its option box is the
+// chain going on.
 TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
   settings({});
-  driver::write_bytes(work_ + L"\\demo.hbp", "Main.prg\r\n");
+  driver::write_bytes(work_ + L"\\demo.hbp", "demo.prg\r\n");
   wchar_t short_name[MAX_PATH] = {};
   ASSERT_GT(GetShortPathNameW(app_.c_str(), short_name, MAX_PATH), 0u);
   ASSERT_FALSE(kit::equal_ignoring_case(short_name, app_)) << "no short name to try";
   // Where a program of this width finds System32, as Ostrivel will; the
-  // batch file also notes that it ran.
+  // batch file also notes that it ran. The launcher opens the project of
+  // a program file, whatever it is given.
   const std::wstring batch = kit::system_folder() + L"\\Ostrivel.bat", ran = case_ + L"\\batch ran.txt";
+  const std::wstring launcher = case_ + L"\\tools\\proj.cmd";
+  make_folders(kit::folder_part(launcher));
+  driver::write_bytes(launcher, "@\"" + kit::narrow(app_) + "\" \"%~dpn1.hbp\"\r\n");
   struct Case {
     const char* spelling;
     std::wstring program;
+    size_t ostrivels, ides;  // started in all
   };
   const Case cases[] = {
-      {"other letter case", kit::upper(app_)},
-      {"8.3 short name", short_name},
-      {"\\\\?\\ prefix", L"\\\\?\\" + app_},
-      {"batch file", batch},
+      {"other letter case", kit::upper(app_), 1, 1},       {"8.3 short name", short_name, 1, 1},
+      {"\\\\?\\ prefix", L"\\\\?\\" + app_, 1, 1},         {"batch file", batch, 2, 1},
+      {"launcher that opens the project", launcher, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spelling);
     driver::write_bytes(batch, "@echo %~1>>\"" + kit::narrow(ran) + "\"\r\n\"" + kit::narrow(app_) + "\" \"%~1\"");
     driver::associate(L".prg", L"\"" + c.program + L"\" \"%1\"");
-    auto p = run(L"demo");
-    ends_with_zero(p);
-    wait_starts(hmg_ + L"\\IDE\\IDE.exe");
-    // Until every Ostrivel, the prompt of a batch file and every IDE they
-    // started have ended, at most 20 s: an Ostrivel waiting in its option
-    // box is the chain going on.
+    driver::TracedRun run(app_, L"demo", work_);
     bool asked = false;
-    driver::wait_until(
+    const bool ended = driver::wait_until(
         [&] {
           if (HWND again = driver::find_window(0, L"OPTIONBOX")) {
             asked = true;
-            DWORD pid = 0;
-            GetWindowThreadProcessId(again, &pid);
-            kit::UniqueHandle stray(OpenProcess(PROCESS_TERMINATE, FALSE, pid));
-            TerminateProcess(stray.get(), 1);
+            PostMessageW(again, WM_CLOSE, 0, 0);
           }
-          return driver::processes_running({L"Ostrivel.exe", L"cmd.exe", L"IDE.exe"}) == 0;
+          return run.wait(0);
         },
         20000);
+    EXPECT_TRUE(ended) << "the chain went on for 20 s";
     EXPECT_FALSE(asked) << "Ostrivel started itself on the main program file";
-    EXPECT_EQ(starts_of(hmg_ + L"\\IDE\\IDE.exe").size(), 1u);
+    EXPECT_EQ(run.exit_code(), 0u);
+    EXPECT_EQ(run.started(L"Ostrivel.exe"), c.ostrivels);
+    const std::vector<Start> ides = starts_of(hmg_ + L"\\IDE\\IDE.exe");
+    EXPECT_EQ(ides.size(), c.ides);
+    for (const Start& ide : ides) {
+      EXPECT_EQ(ide.args, std::vector<std::wstring>{work_ + L"\\demo.hbp"});
+      EXPECT_EQ(ide.mark, L"") << "the IDE inherited the handover";
+    }
     EXPECT_TRUE(starts_of(prg_app_).empty());
-    EXPECT_EQ(driver::processes_running({L"Ostrivel.exe"}), 0u);
     if (c.program == batch) {
-      EXPECT_EQ(driver::read_bytes(ran), kit::narrow(work_) + "\\Main.prg\r\n") << "the batch file did not run";
+      EXPECT_EQ(driver::read_bytes(ran), kit::narrow(work_) + "\\demo.prg\r\n") << "the batch file did not run";
     }
     DeleteFileW(batch.c_str());
     DeleteFileW(ran.c_str());
+    forget_starts();
+  }
+}
+
+// The handover mark counts for a start that comes within 5 s, as a
+// launcher's does: started on the file handed over, Ostrivel ends at once;
+// on anything else, it starts the IDE and hands nothing on. A start that a
+// person makes later from inside the program for .prg files, which
+// inherited the mark, is a start like any other.
+TEST_F(ProjectFlow, AHandoverMarkCountsOnlyForAStartSoonAfter) {
+  settings({});
+  driver::write_bytes(work_ + L"\\demo.hbp", "demo.prg\r\n");
+  driver::write_bytes(case_ + L"\\work.hbp", "demo.prg\r\n");
+  const ULONGLONG now = GetTickCount64();
+  struct Case {
+    const char* label;
+    ULONGLONG made;
+    std::wstring handed, args, project;
+    size_t ides, prgs;
+  };
+  const std::wstring demo = L"\"" + work_ + L"\\demo\"";
+  const Case cases[] = {
+      {"the file handed over, at once", now, work_ + L"\\demo", demo, L"", 0, 0},
+      {"the file handed over, later", now - 6000, work_ + L"\\demo", demo, work_ + L"\\demo.hbp", 1, 1},
+      {"a mark from the future", now + 60000, work_ + L"\\demo", demo, work_ + L"\\demo.hbp", 1, 1},
+      {"another project, at once", now, work_ + L"\\other.prg", demo, work_ + L"\\demo.hbp", 1, 0},
+      // An empty first line hands over the folder: a folder is no file.
+      {"the folder handed over", now, work_ + L"\\", L"\"" + work_ + L"\"", case_ + L"\\work.hbp", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::wstring mark = std::to_wstring(c.made) + L" " + c.handed;
+    SetEnvironmentVariableW(L"OSTRIVEL_HANDED_OVER", mark.c_str());
+    auto p = run(c.args);
+    SetEnvironmentVariableW(L"OSTRIVEL_HANDED_OVER", nullptr);
+    ends_with_zero(p);
+    if (c.ides) wait_starts(hmg_ + L"\\IDE\\IDE.exe");
+    if (c.prgs) wait_starts(prg_app_);
+    Sleep(300);
+    EXPECT_FALSE(driver::find_window(0, L"OPTIONBOX"));
+    const std::vector<Start> ides = starts_of(hmg_ + L"\\IDE\\IDE.exe"), prgs = starts_of(prg_app_);
+    ASSERT_EQ(ides.size(), c.ides);
+    ASSERT_EQ(prgs.size(), c.prgs);
+    if (c.ides) {
+      EXPECT_EQ(ides[0].args, std::vector<std::wstring>{c.project});
+      EXPECT_EQ(ides[0].mark, L"");
+    }
+    // The program for .prg files gets a fresh mark of its own.
+    if (c.prgs) {
+      EXPECT_TRUE(kit::contains(prgs[0].mark, L" " + work_ + L"\\demo.prg")) << kit::narrow(prgs[0].mark);
+    }
     forget_starts();
   }
 }

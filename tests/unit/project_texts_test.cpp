@@ -81,6 +81,12 @@ TEST(ProjectTexts, ProjectFileGivesItsFirstLine) {
       // quoted parameter, passing the rest on as switches.
       {"Main.prg\" /p \"\\\\server\\share\\x.prg\r\n", L"Main.prg"},
       {"Main.prg  \"\r\n", L"Main.prg"},
+      // A name in quotes, as names with blanks are written, is the text
+      // between them; an unclosed one runs to the end of the line.
+      {"\"my demo.prg\"\r\n", L"my demo.prg"},
+      {"\r\n  \"my demo.prg\" /p x\r\n", L"my demo.prg"},
+      {"\"open.prg\r\nnext\"", L"open.prg"},
+      {"\"\"\r\n", L""},
   };
   for (const auto& c : cases) EXPECT_EQ(main_name_from_project_file(c.bytes), c.name) << c.bytes;
 }
@@ -214,7 +220,7 @@ TEST(ProjectTexts, MessagesKeepTheirWording) {
   EXPECT_EQ(std::wstring(kNoFolderTitle), L"Aborted program execution");
   EXPECT_EQ(std::wstring(kNoIdeTitle), L"Interrupted program");
   EXPECT_EQ(quoted_path(L"sub", L"demo.hbp"), L"\"sub\\demo.hbp\"");
-  EXPECT_EQ(quoted_path(L"C:\\Work", L""), L"\"C:\\Work\\\"");
+  EXPECT_EQ(quoted_path(L"C:\\Work", L""), L"\"C:\\Work\\\\\"");
 }
 
 // The main program file's parameter: in the project folder, unless the name
@@ -223,7 +229,8 @@ TEST(ProjectTexts, AnAbsoluteMainFileIsTakenAsItStands) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
       {L"Main.prg", L"\"C:\\PF\\Main.prg\""},
       {L"sub\\x.prg", L"\"C:\\PF\\sub\\x.prg\""},
-      {L"", L"\"C:\\PF\\\""},
+      {L"", L"\"C:\\PF\\\\\""},  // a backslash before the closing quote is doubled
+      {L"sub\\", L"\"C:\\PF\\sub\\\\\""},
       {L"C:\\Other\\x.prg", L"\"C:\\Other\\x.prg\""},
       {L"d:x.prg", L"\"d:x.prg\""},
       {L"\\\\server\\share\\x.prg", L"\"\\\\server\\share\\x.prg\""},
@@ -231,6 +238,27 @@ TEST(ProjectTexts, AnAbsoluteMainFileIsTakenAsItStands) {
       {L"1:x.prg", L"\"C:\\PF\\1:x.prg\""},
   };
   for (const auto& [name, parameter] : cases) EXPECT_EQ(main_file_parameter(L"C:\\PF", name), parameter);
+}
+
+// A handover counts for a start that comes at once, as a launcher's does,
+// and not for one a person makes later from the program it started.
+TEST(ProjectTexts, AHandoverMarkCountsForFiveSeconds) {
+  const unsigned long long now = 86'400'000;
+  const std::wstring path = L"C:\\Work dir\\Main.prg";
+  EXPECT_EQ(fresh_handover(handover_mark(now, path), now), path);
+  EXPECT_EQ(fresh_handover(handover_mark(now - 5000, path), now), path);
+  const std::wstring stale[] = {
+      handover_mark(now - 5001, path),
+      handover_mark(now + 1, path),  // not made by a start before this one
+      L"",
+      L"C:\\Work\\Main.prg",
+      L"86400000",
+      L"86400000 ",
+      L" C:\\x.prg",
+      L"8640x000 C:\\x.prg",
+      L"99999999999999999999999 C:\\x.prg",
+  };
+  for (const std::wstring& mark : stale) EXPECT_EQ(fresh_handover(mark, now), std::nullopt) << kit::narrow(mark);
 }
 
 TEST(OptionBoxLayout, SizesFollowTheChoicesAndTexts) {

@@ -173,9 +173,49 @@ TEST(KitFiles, SameFileSeesThroughSpellings) {
       {L"", false},
   };
   for (const auto& [spelling, same] : cases) EXPECT_EQ(kit::same_file(spelling, file), same) << kit::narrow(spelling);
+  // A folder is never the same file, not even as itself.
+  for (const std::wstring& spelling : {folder, folder + L"\\", kit::upper(folder)})
+    EXPECT_FALSE(kit::same_file(spelling, folder)) << kit::narrow(spelling);
   DeleteFileW(file.c_str());
   DeleteFileW(copy.c_str());
   RemoveDirectoryW(folder.c_str());
+}
+
+// An identity that a file system does not really give (an index of zero,
+// as some network file systems report for every file) says nothing, so
+// that the comparison falls back to the path.
+TEST(KitFiles, AnIdentityOfZeroIsUnknown) {
+  using Id = std::optional<kit::FileIdentity>;
+  const struct {
+    Id a, b;
+    std::optional<bool> same;
+  } cases[] = {
+      {kit::FileIdentity{7, 42}, kit::FileIdentity{7, 42}, true},
+      {kit::FileIdentity{7, 42}, kit::FileIdentity{7, 43}, false},
+      {kit::FileIdentity{7, 42}, kit::FileIdentity{8, 42}, false},
+      {kit::FileIdentity{7, 0}, kit::FileIdentity{7, 0}, std::nullopt},
+      {kit::FileIdentity{0, 0}, kit::FileIdentity{0, 0}, std::nullopt},
+      {kit::FileIdentity{7, 42}, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::same_identity(c.a, c.b), c.same);
+}
+
+// A quoted argument comes back whole when a program splits its command
+// line, backslashes at its end included.
+TEST(KitFiles, AQuotedArgumentArrivesExactly) {
+  for (const wchar_t* text :
+       {L"C:\\Work\\demo.hbp", L"C:\\FQ\\", L"C:\\", L"sub\\\\", L"\\\\server\\share\\", L"C:\\My Demo\\", L""}) {
+    int count = 0;
+    const std::wstring line = L"program.exe " + kit::quoted_argument(text) + L" next";
+    LPWSTR* args = CommandLineToArgvW(line.c_str(), &count);
+    ASSERT_TRUE(args);
+    EXPECT_EQ(count, 3) << kit::narrow(line);
+    if (count == 3) {
+      EXPECT_EQ(std::wstring(args[1]), text) << kit::narrow(line);
+      EXPECT_EQ(std::wstring(args[2]), L"next") << kit::narrow(line);
+    }
+    LocalFree(args);
+  }
 }
 
 }  // namespace
