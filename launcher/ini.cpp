@@ -1,6 +1,9 @@
 // Ostrivel.ini through the Windows profile functions. The value texts and
 // their conversions are in ini_values.cpp.
 #include <array>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "kit/dialogs.h"
@@ -66,14 +69,28 @@ std::wstring read_key(const wchar_t* key) {
   return entry_value(section_entries(buffer.data(), count), key);
 }
 
-// The whole section, however long a user made it: a buffer that comes back
-// full (its size less two) may have cut it short.
-std::vector<std::wstring> whole_section() {
-  for (DWORD size = 32767;; size *= 4) {
-    std::vector<wchar_t> buffer(size, L'\0');
-    const DWORD count = GetPrivateProfileSectionW(kIniSection, buffer.data(), size, CINIFILE.c_str());
-    if (count + 2 < size || size >= (1u << 24)) return section_entries(buffer.data(), count);
+// The seven settings as a start has them: each key's value text, as
+// `text` gives it, converted to the setting's type.
+struct Values {
+  double ide_option;
+  std::optional<std::wstring> hmg_version;
+  double compile_mode;
+  bool set_for_hbp, set_in_path;
+  double prg_style;
+  bool create_fmg;
+
+  bool operator==(const Values& o) const {
+    return std::tie(ide_option, hmg_version, compile_mode, set_for_hbp, set_in_path, prg_style, create_fmg) ==
+           std::tie(o.ide_option, o.hmg_version, o.compile_mode, o.set_for_hbp, o.set_in_path, o.prg_style,
+                    o.create_fmg);
   }
+};
+
+template <class Text>
+Values values_from(Text text) {
+  return {ini_number(text(L"IDE_Option")), ini_text(text(L"IDE_HMG_Version")), ini_number(text(L"Compile_Mode")),
+          ini_flag(text(L"Set_for_HBP")),  ini_flag(text(L"Set_In_Path")),     ini_number(text(L"Prg_Style")),
+          ini_flag(text(L"Create_Fmg"))};
 }
 
 }  // namespace
@@ -81,14 +98,14 @@ std::vector<std::wstring> whole_section() {
 void GET_INI_VALUES() {
   const bool opened = open_ini();
   // A file that cannot be opened reads as empty texts everywhere.
-  auto value = [&](const wchar_t* key) { return opened ? read_key(key) : std::wstring(); };
-  NOPTIDE = ini_number(value(L"IDE_Option"));
-  CNEWIDE = ini_text(value(L"IDE_HMG_Version"));
-  NOPTMODE = ini_number(value(L"Compile_Mode"));
-  LHBP = ini_flag(value(L"Set_for_HBP"));
-  LINPATH = ini_flag(value(L"Set_In_Path"));
-  NOPTPRG = ini_number(value(L"Prg_Style"));
-  LFMG = ini_flag(value(L"Create_Fmg"));
+  const Values v = values_from([&](const wchar_t* key) { return opened ? read_key(key) : std::wstring(); });
+  NOPTIDE = v.ide_option;
+  CNEWIDE = v.hmg_version;
+  NOPTMODE = v.compile_mode;
+  LHBP = v.set_for_hbp;
+  LINPATH = v.set_in_path;
+  NOPTPRG = v.prg_style;
+  LFMG = v.create_fmg;
   if (opened) forget_ini();
 }
 
@@ -113,18 +130,21 @@ void SET_INI_VALUES() {
     }
   }
   forget_ini();  // always FALSE by its documentation: not a write failure
-  // A write that went through can still lose letters: a file that a user
-  // saved in the ANSI code page holds no letter outside it, and the profile
-  // functions put "?" in its place without a word. Only a value that comes
-  // back as it was written counts as saved.
+  // A write that went through is saved only when the next start reads it
+  // back so, and the profile functions do not write as a start reads: they
+  // find a key in any letter case (a start reads "ide_option" as no key),
+  // they keep a section longer than a start reads (a start sees nothing
+  // behind the first 32,767 characters), and in a file that a user saved in
+  // the ANSI code page they put "?" for a letter it lacks. So the values
+  // are read back by the start's own reader and compared with what was
+  // written, as a start converts both.
   if (failure == 0) {
-    const std::vector<std::wstring> stored = whole_section();
-    for (const auto& [key, text] : keys) {
-      if (stored_value(stored, key) != stored_form(text)) {
-        failure = ERROR_NO_UNICODE_TRANSLATION;
-        break;
-      }
-    }
+    const Values written = values_from([&](const wchar_t* key) {
+      for (const auto& [name, text] : keys)
+        if (std::wstring(name) == key) return text;
+      return std::wstring();
+    });
+    if (!(values_from(read_key) == written)) failure = ERROR_NO_UNICODE_TRANSLATION;
     forget_ini();
   }
   if (failure != 0) kit::info_box(ini_error_text(failure));

@@ -30,22 +30,6 @@ std::wstring entry_value(const std::vector<std::wstring>& entries, const std::ws
   return std::wstring();
 }
 
-std::wstring stored_form(const std::wstring& text) {
-  const size_t first = text.find_first_not_of(L" \t");
-  if (first == std::wstring::npos) return std::wstring();
-  return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
-}
-
-std::optional<std::wstring> stored_value(const std::vector<std::wstring>& entries, const std::wstring& key) {
-  const std::wstring wanted = kit::upper(key);
-  for (const std::wstring& entry : entries) {
-    const size_t eq = entry.find(L'=');
-    if (eq == std::wstring::npos || kit::upper(stored_form(entry.substr(0, eq))) != wanted) continue;
-    return stored_form(entry.substr(eq + 1));
-  }
-  return std::nullopt;
-}
-
 double ini_number(const std::wstring& text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == L' ' || text[i] == L'\t' || text[i] == L'\r' || text[i] == L'\n')) ++i;

@@ -20,15 +20,6 @@ std::vector<std::wstring> section_entries(const wchar_t* buffer, size_t count);
 // "=", or the whole entry when it has none. Empty when no entry matches.
 std::wstring entry_value(const std::vector<std::wstring>& entries, const std::wstring& key);
 
-// The value the profile functions keep for `key`: that of the first entry
-// whose name (the text before its "=", blanks and tabs around it aside) is
-// the key in any letter case, with blanks and tabs around it trimmed;
-// nullopt when no entry names the key. How a save checks what it wrote.
-std::optional<std::wstring> stored_value(const std::vector<std::wstring>& entries, const std::wstring& key);
-// A value text with the blanks and tabs around it trimmed, as stored_value
-// gives it back.
-std::wstring stored_form(const std::wstring& text);
-
 // Conversions of a value text.
 // Number: the decimal number the text begins with, after leading blanks,
 // tabs, CR and LF and an optional sign; 0 when it begins with none.

@@ -246,20 +246,37 @@ TEST_F(IniFile, AWriteThatFailsIsReportedOncePerSave) {
   expect_settings(kDefaults, "saved after release");
 }
 
-// A file that a user saved in the ANSI code page cannot hold a letter
-// outside it, and the profile functions write "?" in its place without a
-// word: a value that does not come back as written is a failed save. The
-// same folder in a UTF-16 file comes back whole.
-TEST_F(IniFile, AValueThatDoesNotComeBackAsWrittenIsReported) {
-  const Settings settings = {3, L"C:\\HMG A\x00E7\x00E3o \x0416", 2, false, false, 1, true};
+// A save counts only when the next start reads every value back as it was
+// saved. The profile functions write where a start does not read: a key
+// in another letter case (written into, but a start reads it as no key),
+// a section a start reads only up to its first 32,767 characters, and, in
+// a file saved in the ANSI code page, "?" for a letter it lacks. Files as
+// this program and the profile functions write them give no box, nor do
+// blanks around "=", other sections and lines, or a key that is there
+// twice.
+TEST_F(IniFile, ASaveThatTheNextStartWouldNotReadIsReported) {
+  const Settings settings = {3, L"C:\\HMG A\x00E7\x00E3o \x0416", 2.5, false, true, 1, true};
   struct Case {
     const char* label;
     std::string before;
     size_t boxes;
   };
+  const std::wstring keys_in_another_case =
+      L"[CONFIGURATIONS]\r\nide_option=1\r\nide_hmg_version=C:\\HMG.3.4.4\r\ncompile_mode=1\r\nset_for_hbp=F\r\n"
+      L"set_in_path=F\r\nprg_style=1\r\ncreate_fmg=T\r\n";
   const Case cases[] = {
       {"ansi", "[CONFIGURATIONS]\r\nIDE_Option=1\r\n", 1},
+      {"keys in another case", utf16(keys_in_another_case), 1},
+      {"one key in another case", utf16(L"[CONFIGURATIONS]\r\nPrg_style=2\r\n"), 1},
+      {"a section longer than a start reads",
+       utf16(L"[CONFIGURATIONS]\r\nNotes=" + std::wstring(40000, L'a') + L"\r\nIDE_Option=1\r\n"), 1},
       {"utf-16", utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\n"), 0},
+      {"blanks around the equals sign",
+       utf16(L"[CONFIGURATIONS]\r\nIDE_Option = 1\r\nIDE_HMG_Version =  C:\\Old\r\nCreate_Fmg= F\r\n"), 0},
+      {"other sections and lines",
+       utf16(L"; mine\r\n[Other]\r\nIDE_Option=7\r\n[CONFIGURATIONS]\r\nUser_Key=x\r\n; note\r\n[After]\r\nk=v\r\n"),
+       0},
+      {"a key twice", utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\nIDE_Option=2\r\n"), 0},
   };
   for (const auto& c : cases) {
     driver::write_bytes(CINIFILE, c.before);
@@ -267,7 +284,7 @@ TEST_F(IniFile, AValueThatDoesNotComeBackAsWrittenIsReported) {
     const auto boxes = driver::answering_boxes(ostrivel::SET_INI_VALUES);
     ASSERT_EQ(boxes.size(), c.boxes) << c.label;
     if (c.boxes) {
-      EXPECT_EQ(boxes[0].text, L"Error opening a file INI. DOS ERROR: **");
+      EXPECT_EQ(boxes[0].text, L"Error opening a file INI. DOS ERROR: **") << c.label;
       EXPECT_EQ(boxes[0].title, L"");
     } else {
       put(kEmpty);
