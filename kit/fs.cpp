@@ -105,17 +105,29 @@ bool create_new_file(const std::wstring& path, const std::string& bytes) {
 }
 
 bool replace_file_contents(const std::wstring& path, const std::string& bytes) {
-  const std::wstring temp = path + L".new";
-  {
-    UniqueHandle f(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                               nullptr));
-    if (!f) return false;
-    if (!write_all(f.get(), bytes) || !FlushFileBuffers(f.get())) {
-      const DWORD error = GetLastError();
-      f.reset();
-      return failed_and_removed(temp, error);
+  // The bytes go into a new file of our own beside it, under a name that
+  // nothing holds: a file of the user's that happens to bear the name is
+  // never opened, let alone renamed over the original.
+  std::wstring temp;
+  UniqueHandle f;
+  for (int n = 1;; ++n) {
+    temp = path + L".new" + (n == 1 ? L"" : std::to_wstring(n));
+    f.reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (f) break;
+    // Something stands at that name: the next one. Else the folder takes
+    // no new file at all.
+    const DWORD error = GetLastError();
+    if (n == 100 || GetFileAttributesW(temp.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      SetLastError(error);
+      return false;
     }
   }
+  if (!write_all(f.get(), bytes) || !FlushFileBuffers(f.get())) {
+    const DWORD error = GetLastError();
+    f.reset();
+    return failed_and_removed(temp, error);
+  }
+  f.reset();
   // Another program reading the file for a moment (a scanner, an editor)
   // can hold up the replacement; give it a short while before giving up.
   for (int attempt = 0;; ++attempt) {

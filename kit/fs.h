@@ -27,8 +27,10 @@ bool write_file(const std::wstring& path, const std::string& bytes);
 // bytes. On failure nothing of it stays behind, and GetLastError tells why
 // (ERROR_FILE_EXISTS when something stood there).
 bool create_new_file(const std::wstring& path, const std::string& bytes);
-// Writes beside the file, then replaces it in one step, so that a failure
-// leaves the old file as it was; GetLastError then tells why.
+// Writes a new file beside it (created where nothing stands: "<name>.new",
+// else "<name>.new2" and so on), then replaces the file with it in one
+// step, so that a failure leaves the old file as it was; GetLastError then
+// tells why.
 bool replace_file_contents(const std::wstring& path, const std::string& bytes);
 bool delete_file(const std::wstring& path);
 

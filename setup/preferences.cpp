@@ -64,10 +64,15 @@ void edit_template(const std::wstring& path) {
     kit::stop_box(texts::kUnreadableTemplate + path, texts::kTemplateBoxTitle);
     return;
   }
+  // What the box can show: an answer equal to it changed nothing. A text
+  // that is not the whole file would write part of it back.
+  const TemplateInBox shown = template_in_box(*old);
+  if (!shown.whole) {
+    kit::stop_box(texts::kUnshowableTemplate + path + L"\r\n\r\n" + texts::kUnshowableWhy, texts::kTemplateBoxTitle);
+    return;
+  }
   kit::InputBoxDef box;
   box.title = texts::kTemplateBoxTitle;
-  // What the box can show: an answer equal to it changed nothing.
-  const TemplateInBox shown = template_in_box(*old);
   box.text = shown.text;
   box.width = 600;
   box.owner = prefer();

@@ -59,15 +59,29 @@ std::string to_utf16(const std::wstring& text, bool big_endian) {
 }  // namespace
 
 TemplateInBox template_in_box(const std::string& bytes) {
-  if (begins_with(bytes, kUtf16LeBom)) return {from_utf16(bytes, false), TemplateEncoding::utf16le};
-  if (begins_with(bytes, kUtf16BeBom)) return {from_utf16(bytes, true), TemplateEncoding::utf16be};
-  const std::string shown = bytes.substr(0, bytes.find('\0'));
-  if (kit::reads_as_utf8(shown)) return {kit::widen(shown), TemplateEncoding::utf8};
-  return {kit::widen_ansi(shown), TemplateEncoding::ansi};
+  TemplateInBox shown;
+  if (begins_with(bytes, kUtf16LeBom) || begins_with(bytes, kUtf16BeBom)) {
+    const bool big_endian = begins_with(bytes, kUtf16BeBom);
+    shown.text = from_utf16(bytes, big_endian);
+    shown.encoding = big_endian ? TemplateEncoding::utf16be : TemplateEncoding::utf16le;
+    shown.whole = to_utf16(shown.text, big_endian) == bytes;
+    return shown;
+  }
+  const size_t nul = bytes.find('\0');
+  const std::string before_nul = bytes.substr(0, nul);
+  if (kit::reads_as_utf8(before_nul)) {
+    shown.text = kit::widen(before_nul);
+    shown.whole = nul == std::string::npos && kit::narrow(shown.text) == bytes;
+  } else {
+    shown.text = kit::widen_ansi(before_nul);
+    shown.encoding = TemplateEncoding::ansi;
+    shown.whole = nul == std::string::npos && kit::narrow_ansi(shown.text) == bytes;
+  }
+  return shown;
 }
 
 std::optional<std::string> edited_template_text(const TemplateInBox& shown, const std::optional<std::wstring>& answer) {
-  if (!answer || kit::is_blank(*answer) || *answer == shown.text) return std::nullopt;
+  if (!shown.whole || !answer || kit::is_blank(*answer) || *answer == shown.text) return std::nullopt;
   switch (shown.encoding) {
     case TemplateEncoding::utf16le:
       return to_utf16(*answer, false);

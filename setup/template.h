@@ -21,18 +21,22 @@ std::string default_template_text(bool utf8);
 // editor for ANSI programs saves a template.
 enum class TemplateEncoding { utf8, ansi, utf16le, utf16be };
 
-// The text the edit box shows for the template's bytes, up to the first NUL
-// (an edit field shows nothing after it). A UTF-8 byte-order mark stays in
-// the text as U+FEFF, as the box hands it back; a UTF-16 one is not shown
-// and is written back as it stood.
+// The text the edit box shows for the template's bytes. A UTF-8
+// byte-order mark stays in the text as U+FEFF, as the box hands it back; a
+// UTF-16 one is not shown and is written back as it stood. `whole` tells
+// whether the text stands for every byte of the file: an edit field shows
+// nothing after a NUL (as in UTF-16 without a byte-order mark, where every
+// other byte is one), and bytes that are no text in the encoding show as
+// something else; written back, either would lose part of the file.
 struct TemplateInBox {
   std::wstring text;
   TemplateEncoding encoding = TemplateEncoding::utf8;
+  bool whole = true;
 };
 TemplateInBox template_in_box(const std::string& bytes);
 
-// What is written after editing: nothing (nullopt) when the box was
-// cancelled (no answer), when the answer is empty or only blanks, tabs, CR
+// What is written after editing: nothing (nullopt) for a template the box
+// could not show whole, when the box was cancelled (no answer), when the answer is empty or only blanks, tabs, CR
 // and LF, or when the answer is the text the box was given; so the file is
 // left alone, and whatever another editor saved meanwhile stays. Else the
 // answer in the template's own form: UTF-16 with the same byte-order mark

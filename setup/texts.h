@@ -26,5 +26,10 @@ inline constexpr const wchar_t* kTemplateBoxTitle = L"Template file for PRG gene
 inline constexpr const wchar_t* kDeleteQuestion = L"Are you sure to delete file ?";
 inline constexpr const wchar_t* kDeleteTitle = L"Found: Template.prg";
 inline constexpr const wchar_t* kUnreadableTemplate = L"The template cannot be read, so it is left as it is:\r\n";
+inline constexpr const wchar_t* kUnshowableTemplate =
+    L"The template cannot be edited here, so it is left as it is:\r\n";
+inline constexpr const wchar_t* kUnshowableWhy =
+    L"It holds a NUL, or bytes that are no text in its encoding (such as UTF-16 without a byte-order mark), "
+    L"which the edit box cannot show; an edit would lose them.";
 
 }  // namespace ostrivel::texts

@@ -84,18 +84,23 @@ TEST(SetupTemplate, AnAnsiTemplateKeepsItsLettersAndItsCodePage) {
 }
 
 // A UTF-8 byte-order mark means UTF-8, even before a byte that is not: the
-// text is not taken for ANSI, and an edit is not encoded twice.
+// text is not taken for ANSI. That byte shows as a replacement mark, so the
+// box does not show the file whole, and no edit of it is written.
 TEST(SetupTemplate, AUtf8ByteOrderMarkMeansUtf8) {
   const TemplateInBox shown = template_in_box("\xEF\xBB\xBF// Opera\xC3\xA7\xC3\xA3o \xFF");
   EXPECT_EQ(shown.encoding, TemplateEncoding::utf8);
   EXPECT_EQ(shown.text, L"\xFEFF// Opera\x00E7\x00E3o \xFFFD");
-  EXPECT_EQ(edited_template_text(shown, std::wstring(L"\xFEFF// Opera\x00E7\x00E3o \x0416")),
+  EXPECT_FALSE(shown.whole);
+  EXPECT_EQ(edited_template_text(shown, std::wstring(L"\xFEFF// Opera\x00E7\x00E3o \x0416")), std::nullopt);
+  const TemplateInBox valid = template_in_box("\xEF\xBB\xBF// Opera\xC3\xA7\xC3\xA3o");
+  EXPECT_TRUE(valid.whole);
+  EXPECT_EQ(edited_template_text(valid, std::wstring(L"\xFEFF// Opera\x00E7\x00E3o \x0416")),
             "\xEF\xBB\xBF// Opera\xC3\xA7\xC3\xA3o \xD0\x96");
 }
 
 // Notepad's "Unicode": UTF-16 with its byte-order mark, little or big
-// endian. The box shows the letters (up to a NUL), without the mark; an
-// edit is written back with the same mark and byte order.
+// endian. The box shows the letters without the mark; an edit is written
+// back with the same mark and byte order.
 TEST(SetupTemplate, AUtf16TemplateIsEditedAsUtf16) {
   struct Case {
     const char* what;
@@ -113,22 +118,30 @@ TEST(SetupTemplate, AUtf16TemplateIsEditedAsUtf16) {
     const TemplateInBox shown = template_in_box(c.bytes);
     EXPECT_EQ(shown.encoding, c.encoding);
     EXPECT_EQ(shown.text, L"* \x0416\r\n");
+    EXPECT_TRUE(shown.whole);
     EXPECT_EQ(edited_template_text(shown, shown.text), std::nullopt);
     EXPECT_EQ(edited_template_text(shown, shown.text + L"!"), c.edited);
-    // Up to the first NUL, as for every other template; a lone last byte is no letter.
-    EXPECT_EQ(template_in_box(c.bytes + std::string("\0\0x", 3)).text, shown.text);
   }
 }
 
-// The box shows a template up to its first NUL; an unchanged text writes
-// nothing, so the hidden rest stays.
-TEST(SetupTemplate, UnchangedEditKeepsWhatTheBoxCouldNotShow) {
-  const std::string old("* Main\r\n\0tail", 13);
-  const TemplateInBox shown = template_in_box(old);
-  EXPECT_EQ(shown.text, L"* Main\r\n");
-  EXPECT_EQ(edited_template_text(shown, shown.text), std::nullopt);
-  EXPECT_EQ(edited_template_text(shown, std::wstring(L"* New")), "* New");
-  EXPECT_EQ(template_in_box("\xEF\xBB\xBF* Caf\xC3\xA9").text, L"\xFEFF* Caf\x00E9");
+// What the box cannot show whole is never written from it: text after a
+// NUL (UTF-16 without a byte-order mark has one in every other byte), a
+// lone last byte of UTF-16, bytes that are no UTF-8 after its mark.
+TEST(SetupTemplate, ATemplateTheBoxCannotShowWholeIsNotWritten) {
+  const std::string cases[] = {
+      std::string("* Main\r\n\0tail", 13),      std::string("*\0 \0M\0a\0i\0n\0\r\0\n\0", 16),
+      std::string("\xFF\xFE*\0 \0\0\0x\0", 10), std::string("\xFF\xFE*\0 \0x", 7),
+      std::string("\xEF\xBB\xBF* \xC3", 6),
+  };
+  for (const std::string& bytes : cases) {
+    const TemplateInBox shown = template_in_box(bytes);
+    EXPECT_FALSE(shown.whole) << bytes;
+    EXPECT_EQ(edited_template_text(shown, std::wstring(L"* New")), std::nullopt) << bytes;
+  }
+  // Templates as editors save them are whole.
+  for (const std::string& bytes : {default_template_text(true), default_template_text(false),
+                                   std::string("* Caf\xE9 \x81\x8D\x9D"), std::string(), std::string("\xEF\xBB\xBF")})
+    EXPECT_TRUE(template_in_box(bytes).whole) << bytes;
 }
 
 TEST(SetupTemplate, BesideTheExecutable) {

@@ -3,6 +3,7 @@
 // user would, and what they show and change is checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -634,8 +635,8 @@ TEST_F(SetupPrefer, ATemplateIsEditedInItsOwnEncoding) {
        std::string("\xFF\xFE*\0 \0\x16\x04\r\0\n\0R\0e\0t\0u\0r\0n\0 \0N\0i\0l\0", 32)},
       {"utf-16be", std::string("\xFE\xFF\0*\0 \x04\x16", 8), L"* \x0416",
        std::string("\xFE\xFF\0*\0 \x04\x16\0\r\0\n\0R\0e\0t\0u\0r\0n\0 \0N\0i\0l", 32)},
-      {"utf-8 bom, one bad byte", "\xEF\xBB\xBF* A\xC3\xA7\xC3\xA3o \xFF", L"\xFEFF* A\x00E7\x00E3o \xFFFD",
-       "\xEF\xBB\xBF* A\xC3\xA7\xC3\xA3o \xEF\xBF\xBD\r\nReturn Nil"},
+      {"utf-8 bom", "\xEF\xBB\xBF* A\xC3\xA7\xC3\xA3o", L"\xFEFF* A\x00E7\x00E3o",
+       "\xEF\xBB\xBF* A\xC3\xA7\xC3\xA3o\r\nReturn Nil"},
   };
   prefer([&](HWND, HWND p) {
     for (const Case& c : cases) {
@@ -650,6 +651,74 @@ TEST_F(SetupPrefer, ATemplateIsEditedInItsOwnEncoding) {
       EXPECT_EQ(driver::read_bytes(kTemplate), c.written);
     }
   });
+}
+
+// A template that the box cannot show whole (a NUL in it, UTF-16 without
+// a byte-order mark, a byte that is no UTF-8 after its mark) is not
+// offered for editing: a box says why, and the file keeps its bytes.
+TEST_F(SetupPrefer, ATemplateTheBoxCannotShowWholeIsLeftAsItIs) {
+  NOPTPRG = 2;
+  std::string utf16_without_mark;
+  for (const char c : default_template_text(false)) utf16_without_mark += std::string{c, '\0'};
+  const std::string cases[] = {
+      std::string("* Main\r\n\0* after the NUL\r\nReturn Nil", 38),
+      utf16_without_mark,
+      "\xEF\xBB\xBF* A\xC3\xA7\xC3\xA3o \xFF",
+  };
+  prefer([&](HWND, HWND p) {
+    for (const std::string& bytes : cases) {
+      SCOPED_TRACE(bytes.substr(0, 8));
+      driver::write_bytes(kTemplate, bytes);
+      driver::click(driver::control(p, L"Button_2"));
+      const auto message = driver::wait_message_box(kPid);
+      ASSERT_TRUE(message);
+      EXPECT_FALSE(driver::find_window(kPid, L"InputBox"));
+      EXPECT_EQ(message->title, L"Template file for PRG generation");
+      EXPECT_EQ(message->text,
+                L"The template cannot be edited here, so it is left as it is:\r\n" + kTemplate +
+                    L"\r\n\r\nIt holds a NUL, or bytes that are no text in its encoding (such as UTF-16 without a "
+                    L"byte-order mark), which the edit box cannot show; an edit would lose them.");
+      driver::answer(*message, IDOK);
+      EXPECT_TRUE(driver::wait_until([&] { return driver::is_enabled(p); }));
+      EXPECT_EQ(driver::read_bytes(kTemplate), bytes);
+    }
+  });
+}
+
+// The save writes a new file of its own beside the template: a user's file
+// that bears the name it would take first (read-only, here), and a folder
+// that bears the next, are left as they are, and nothing else is left
+// behind.
+TEST_F(SetupPrefer, TheSaveTouchesNothingBesideTheTemplate) {
+  NOPTPRG = 2;
+  driver::write_bytes(kTemplate, "* mine");
+  const std::wstring theirs = kTemplate + L".new", folder = kTemplate + L".new2";
+  driver::write_bytes(theirs, "* their own file");
+  SetFileAttributesW(theirs.c_str(), FILE_ATTRIBUTE_READONLY);
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const auto names = [] {
+    std::vector<std::wstring> out;
+    for (const kit::Entry& e : kit::list(kFolder + L"\\*")) out.push_back(e.name);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::wstring> before = names();
+  prefer([&](HWND, HWND p) {
+    edit_template(p, [&](HWND box, HWND edit) {
+      set_text(edit, L"* edited");
+      driver::click(driver::control(box, L"Button_1"));
+    });
+    EXPECT_FALSE(driver::find_message_box(kPid));
+  });
+  EXPECT_EQ(driver::read_bytes(kTemplate), "* edited");
+  EXPECT_EQ(GetFileAttributesW(kTemplate.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(driver::read_bytes(theirs), "* their own file");
+  EXPECT_EQ(GetFileAttributesW(theirs.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
+  EXPECT_TRUE(kit::folder_exists(folder));
+  EXPECT_EQ(names(), before);
+  SetFileAttributesW(theirs.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(theirs.c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 // While the box is open another editor saves the template. Leaving the box
@@ -675,30 +744,23 @@ TEST_F(SetupPrefer, ASaveThatFailsIsReported) {
   NOPTPRG = 2;
   driver::write_bytes(kTemplate, "* mine");
   prefer([&](HWND, HWND p) {
-    for (const char* cause : {"a folder Template.prg.new", "held by another program"}) {
-      SCOPED_TRACE(cause);
-      const bool holding = std::string(cause) == "held by another program";
-      if (!holding) CreateDirectoryW((kTemplate + L".new").c_str(), nullptr);
-      kit::UniqueHandle held;
-      edit_template(p, [&](HWND box, HWND edit) {
-        // Taken while the box is open, after the template was read.
-        if (holding) {
-          held.reset(CreateFileW(kTemplate.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-          EXPECT_TRUE(held);
-        }
-        set_text(edit, L"* edited");
-        driver::click(driver::control(box, L"Button_1"));
-      });
-      const auto message = driver::wait_message_box(kPid);
-      ASSERT_TRUE(message);
-      EXPECT_EQ(message->title, L"Template file for PRG generation");
-      EXPECT_EQ(message->text.rfind(L"The file " + kTemplate + L" could not be written.\r\n\r\n", 0), 0u)
-          << kit::narrow(message->text);
-      driver::answer(*message, IDOK);
-      held.reset();
-      RemoveDirectoryW((kTemplate + L".new").c_str());
-      EXPECT_EQ(driver::read_bytes(kTemplate), "* mine");
-    }
+    kit::UniqueHandle held;
+    edit_template(p, [&](HWND box, HWND edit) {
+      // Held by another program while the box is open, after the template was read.
+      held.reset(CreateFileW(kTemplate.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+      EXPECT_TRUE(held);
+      set_text(edit, L"* edited");
+      driver::click(driver::control(box, L"Button_1"));
+    });
+    const auto message = driver::wait_message_box(kPid);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->title, L"Template file for PRG generation");
+    EXPECT_EQ(message->text.rfind(L"The file " + kTemplate + L" could not be written.\r\n\r\n", 0), 0u)
+        << kit::narrow(message->text);
+    driver::answer(*message, IDOK);
+    held.reset();
+    EXPECT_EQ(driver::read_bytes(kTemplate), "* mine");
+    EXPECT_FALSE(kit::any_entry_exists(kTemplate + L".new"));
   });
 }
 
