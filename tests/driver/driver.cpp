@@ -359,15 +359,23 @@ void key(HWND window, UINT vk) {
 }
 
 void activate(HWND window) {
-  SetForegroundWindow(window);
   // Activation reaches the window's own thread later; wait until that
   // thread sees it, so a key sent next meets the window as the active one.
+  // Under load Wine can hand the activation back to the window that had it
+  // (a late focus event of the X server), so it is asked for again until it
+  // holds for a moment.
   const DWORD tid = GetWindowThreadProcessId(window, nullptr);
-  wait_until([&] {
+  const auto active = [&] {
     GUITHREADINFO gti = {};
     gti.cbSize = sizeof(gti);
     return GetGUIThreadInfo(tid, &gti) && gti.hwndActive == window;
-  }, 5000);
+  };
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    SetForegroundWindow(window);
+    if (!wait_until(active, 1000)) continue;
+    Sleep(50);
+    if (active()) return;
+  }
 }
 
 std::optional<MessageBoxInfo> find_message_box(DWORD pid) {
