@@ -410,9 +410,9 @@ TEST_F(SetupProgramRuns, AnIniThatDoesNotCountIsWrittenIntoNotReplaced) {
   SetFileAttributesW(ini().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// A template with a NUL shows only what comes before it; Ok on that,
-// unchanged, must not cut the file there.
-TEST_F(SetupProgramRuns, AnUnchangedEditKeepsTheTemplateWhole) {
+// A template with a NUL, which the edit box would show only up to it, is
+// not offered for editing: a box says why, and the file keeps every byte.
+TEST_F(SetupProgramRuns, ATemplateWithANulIsNotCutByAnEdit) {
   write_ini(L"2", L"", L"2");
   const std::wstring tmpl = folder_ + L"\\Template.prg";
   const std::string bytes("* Main <HbpFile>\r\n\0rest of it\r\n", 31);
@@ -424,11 +424,14 @@ TEST_F(SetupProgramRuns, AnUnchangedEditKeepsTheTemplateWhole) {
   HWND prefer = driver::wait_window(p.pid(), L"Prefer");
   ASSERT_TRUE(prefer) << "no preferences window";
   driver::click(driver::control(prefer, L"Button_2"));
-  HWND box = driver::wait_window(p.pid(), L"InputBox");
-  ASSERT_TRUE(box) << "no input box";
-  EXPECT_EQ(driver::text(driver::control(box, L"Edit_1")), L"* Main <HbpFile>\r\n");
-  driver::click(driver::control(box, L"Button_1"));
-  ASSERT_TRUE(driver::wait_gone(p.pid(), L"InputBox"));
+  const auto box = driver::wait_message_box(p.pid());
+  ASSERT_TRUE(box) << "no message";
+  EXPECT_FALSE(driver::find_window(p.pid(), L"InputBox"));
+  EXPECT_EQ(box->title, L"Template file for PRG generation");
+  EXPECT_EQ(box->text.rfind(L"The template cannot be edited here, so it is left as it is:\r\n" + tmpl + L"\r\n", 0), 0u)
+      << kit::narrow(box->text);
+  driver::answer(*box, IDOK);
+  ASSERT_TRUE(driver::wait_until([&] { return driver::is_enabled(prefer); }));
   driver::click(driver::control(prefer, L"Button_5"));
   ASSERT_TRUE(driver::wait_gone(p.pid(), L"Prefer"));
   driver::click(driver::control(w, L"Button_2"));
