@@ -79,6 +79,8 @@ void MAIN(const std::vector<std::wstring>& arguments) {
   ENTRY.project_text = SCANPARAM(arguments)[0];
   // Started by our own project flow on its main program file: .prg files
   // open with this program. Nothing to do, and nothing to start again.
+  // Started soon after a handover on something else (a launcher's doing):
+  // the flow goes on, but hands nothing on again.
   const Handover handover = take_handover(ENTRY.project_text);
   if (handover == Handover::its_own_file) return;
   ENTRY.in_handover_chain = handover == Handover::in_the_chain;

@@ -208,10 +208,6 @@ std::wstring main_file_path(const std::wstring& folder, const std::wstring& main
   return drive || unc ? main_file : folder + L"\\" + main_file;
 }
 
-std::wstring main_file_parameter(const std::wstring& folder, const std::wstring& main_file) {
-  return kit::quoted_argument(main_file_path(folder, main_file));
-}
-
 std::wstring handover_mark(unsigned long long now_ms, const std::wstring& path) {
   return std::to_wstring(now_ms) + L" " + path;
 }

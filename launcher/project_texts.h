@@ -83,10 +83,9 @@ std::wstring no_name_message(const std::wstring& project_text);
 // program receives exactly that path (kit::quoted_argument).
 std::wstring quoted_path(const std::wstring& folder, const std::wstring& name);
 // The main program file in the project folder, or, when its name has a
-// drive or a UNC start, that name as it stands.
+// drive or a UNC start, that name as it stands; quoted (kit::quoted_argument)
+// it is the parameter for the program for .prg files.
 std::wstring main_file_path(const std::wstring& folder, const std::wstring& main_file);
-// The same, quoted: the parameter for the program for .prg files.
-std::wstring main_file_parameter(const std::wstring& folder, const std::wstring& main_file);
 
 // The mark by which the project flow hands its main program file to the
 // program for .prg files: the moment of the handover (milliseconds since

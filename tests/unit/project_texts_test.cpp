@@ -237,7 +237,8 @@ TEST(ProjectTexts, AnAbsoluteMainFileIsTakenAsItStands) {
       {L"\\rooted.prg", L"\"C:\\PF\\\\rooted.prg\""},  // no drive: in the folder, as before
       {L"1:x.prg", L"\"C:\\PF\\1:x.prg\""},
   };
-  for (const auto& [name, parameter] : cases) EXPECT_EQ(main_file_parameter(L"C:\\PF", name), parameter);
+  for (const auto& [name, parameter] : cases)
+    EXPECT_EQ(kit::quoted_argument(main_file_path(L"C:\\PF", name)), parameter);
 }
 
 // A handover counts for a start that comes at once, as a launcher's does,
