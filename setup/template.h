@@ -38,10 +38,11 @@ TemplateInBox template_in_box(const std::string& bytes);
 // What is written after editing: nothing (nullopt) for a template the box
 // could not show whole, when the box was cancelled (no answer), when the
 // answer is empty or only blanks, tabs, CR and LF, or when the answer is
-// the text the box was given; so the file is left alone, and whatever another editor saved meanwhile stays. Else the
-// answer in the template's own form: UTF-16 with the same byte-order mark
-// and byte order, UTF-8, or the ANSI code page when every character fits
-// there (otherwise, for such a template, UTF-8).
+// the text the box was given; so the file is left alone, and whatever
+// another editor saved meanwhile stays. Else the answer in the template's
+// own form: UTF-16 with the same byte-order mark and byte order, UTF-8, or
+// the ANSI code page when every character fits there (otherwise, for such a
+// template, UTF-8).
 std::optional<std::string> edited_template_text(const TemplateInBox& shown, const std::optional<std::wstring>& answer);
 
 }  // namespace ostrivel
