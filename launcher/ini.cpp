@@ -20,9 +20,13 @@ namespace {
 // The opening step of the reader and of the writer. Only where nothing
 // stands at all is the file created: an empty UTF-16LE text, its BOM alone,
 // made with CREATE_NEW so that nothing that appeared meanwhile is replaced.
-// Anything already there is never created anew: a file, hidden or not, is
-// written into by the profile functions once it is shown to open, and a
-// folder is an error. On failure the error box, and false.
+// What stands there but is no plain file (a folder, a hidden or a system
+// file) is never created anew either: Windows refuses to create a file with
+// normal attributes over any of these (access denied), and a start would
+// read no file there, so settings saved into it would never take effect.
+// It is reported as that refusal and left as it is. A plain file is written
+// into by the profile functions once it is shown to open. On failure the
+// error box, and false.
 bool open_ini() {
   DWORD error = 0;
   if (GetFileAttributesW(CINIFILE.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -41,8 +45,8 @@ bool open_ini() {
     if (GetFileAttributesW(CINIFILE.c_str()) == INVALID_FILE_ATTRIBUTES) error = GetLastError();
   }
   if (error == 0) {
-    if (kit::folder_exists(CINIFILE)) {
-      error = ERROR_ACCESS_DENIED;  // what Windows says to a file opened there
+    if (!kit::file_exists(CINIFILE)) {
+      error = ERROR_ACCESS_DENIED;
     } else {
       constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
       kit::UniqueHandle f(CreateFileW(CINIFILE.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
@@ -79,10 +83,11 @@ struct Values {
   double prg_style;
   bool create_fmg;
 
-  bool operator==(const Values& o) const {
-    return std::tie(ide_option, hmg_version, compile_mode, set_for_hbp, set_in_path, prg_style, create_fmg) ==
-           std::tie(o.ide_option, o.hmg_version, o.compile_mode, o.set_for_hbp, o.set_in_path, o.prg_style,
-                    o.create_fmg);
+  // The five values a start takes from the file; Set_for_HBP and
+  // Set_In_Path it takes from the machine, whatever the file says.
+  bool same_for_a_start(const Values& o) const {
+    return std::tie(ide_option, hmg_version, compile_mode, prg_style, create_fmg) ==
+           std::tie(o.ide_option, o.hmg_version, o.compile_mode, o.prg_style, o.create_fmg);
   }
 };
 
@@ -135,16 +140,16 @@ void SET_INI_VALUES() {
   // find a key in any letter case (a start reads "ide_option" as no key),
   // they keep a section longer than a start reads (a start sees nothing
   // behind the first 32,767 characters), and in a file that a user saved in
-  // the ANSI code page they put "?" for a letter it lacks. So the values
-  // are read back by the start's own reader and compared with what was
-  // written, as a start converts both.
+  // the ANSI code page they put "?" for a letter it lacks. So the values a
+  // start takes from the file are read back by the start's own reader and
+  // compared with what was written, as a start converts both.
   if (failure == 0) {
     const Values written = values_from([&](const wchar_t* key) {
       for (const auto& [name, text] : keys)
         if (std::wstring(name) == key) return text;
       return std::wstring();
     });
-    if (!(values_from(read_key) == written)) failure = ERROR_NO_UNICODE_TRANSLATION;
+    if (!values_from(read_key).same_for_a_start(written)) failure = ERROR_NO_UNICODE_TRANSLATION;
     forget_ini();
   }
   if (failure != 0) kit::info_box(ini_error_text(failure));

@@ -81,9 +81,10 @@ void MAIN(const std::vector<std::wstring>& arguments) {
   // open with this program. Nothing to do, and nothing to start again.
   // Started soon after a handover on something else (a launcher's doing):
   // the flow goes on, but hands nothing on again.
-  const Handover handover = take_handover(ENTRY.project_text);
-  if (handover == Handover::its_own_file) return;
-  ENTRY.in_handover_chain = handover == Handover::in_the_chain;
+  const HandoverAtStart at_start = take_handover(ENTRY.project_text);
+  if (at_start.handover == Handover::its_own_file) return;
+  ENTRY.in_handover_chain = at_start.handover == Handover::in_the_chain;
+  ENTRY.handed_file = at_start.handed_file;
   ENTRY.prg_program = GETAPPBYEXT(L".PRG");
   // This executable, and what opens .hbp files now.
   ENTRY.executable_path = kit::module_path();

@@ -192,31 +192,44 @@ void PROJECT_FLOW(const std::wstring& project_text) {
   // .prg files that opens the file's project, say) hands nothing on: that
   // start would be the next round of the same chain.
   if (ENTRY.in_handover_chain) return;
+  // Nor is a main program file handed on to the program that holds it
+  // already, however long ago it was handed over: a launcher that takes
+  // longer than a handover counts for (a slow start, a virus scan) would
+  // otherwise go round again and again.
+  const std::wstring main_path = main_file_path(*CHBPPATH, CFILEMAIN.value_or(std::wstring()));
+  const std::wstring main_full_path = kit::full_path(main_path);
+  if (!ENTRY.handed_file.empty() && (kit::equal_ignoring_case(main_full_path, ENTRY.handed_file) ||
+                                     kit::same_file(main_full_path, ENTRY.handed_file)))
+    return;
   // What no comparison sees through (Ostrivel.bat, a launcher of some
   // other kind) is caught by the start it leads to: the main program file
   // and the moment are handed on in the environment of this one start, and
-  // a copy of this program started soon after reads them (take_handover).
-  const std::wstring main_path = main_file_path(*CHBPPATH, CFILEMAIN.value_or(std::wstring()));
-  SetEnvironmentVariableW(kHandedOver, handover_mark(GetTickCount64(), kit::full_path(main_path)).c_str());
+  // a copy of this program started from it reads them (take_handover).
+  SetEnvironmentVariableW(kHandedOver, handover_mark(GetTickCount64(), main_full_path).c_str());
   shell_start(ENTRY.prg_program, kit::quoted_argument(main_path));
   SetEnvironmentVariableW(kHandedOver, nullptr);
 }
 
-Handover take_handover(const std::wstring& project_text) {
+HandoverAtStart take_handover(const std::wstring& project_text) {
   // Asked at every start: without the mark this is one lookup, nothing more.
   const DWORD size = GetEnvironmentVariableW(kHandedOver, nullptr, 0);
-  if (size == 0) return Handover::none;
+  if (size == 0) return {};
   std::vector<wchar_t> buffer(size, L'\0');
   const DWORD n = GetEnvironmentVariableW(kHandedOver, buffer.data(), size);
   // The mark is for this start alone, never for what this one starts.
   SetEnvironmentVariableW(kHandedOver, nullptr);
-  if (n == 0 || n >= size) return Handover::none;
-  const std::optional<std::wstring> handed = fresh_handover(std::wstring(buffer.data(), n), GetTickCount64());
-  if (!handed) return Handover::none;
-  const std::wstring text = kit::trim(project_text);
-  const bool same =
-      !text.empty() && (kit::equal_ignoring_case(kit::full_path(text), *handed) || kit::same_file(text, *handed));
-  return same ? Handover::its_own_file : Handover::in_the_chain;
+  if (n == 0 || n >= size) return {};
+  const std::optional<HandedOver> handed = read_handover(std::wstring(buffer.data(), n), GetTickCount64());
+  if (!handed) return {};
+  HandoverAtStart at_start;
+  at_start.handed_file = handed->file;
+  if (handed->fresh) {
+    const std::wstring text = kit::trim(project_text);
+    const bool same = !text.empty() && (kit::equal_ignoring_case(kit::full_path(text), handed->file) ||
+                                        kit::same_file(text, handed->file));
+    at_start.handover = same ? Handover::its_own_file : Handover::in_the_chain;
+  }
+  return at_start;
 }
 
 }  // namespace ostrivel

@@ -34,6 +34,7 @@ struct EntryValues {
   std::string main_initial_text;    // UTF-8 BOM when LUTF
   std::string form_initial_text;    // UTF-8 BOM when LUTF
   bool in_handover_chain = false;   // started by a launcher on a handover just made
+  std::wstring handed_file;         // the file a handover mark names, however old
 };
 extern EntryValues ENTRY;
 

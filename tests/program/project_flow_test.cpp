@@ -479,9 +479,12 @@ TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
   // batch file also notes that it ran. The launcher opens the project of
   // a program file, whatever it is given.
   const std::wstring batch = kit::system_folder() + L"\\Ostrivel.bat", ran = case_ + L"\\batch ran.txt";
-  const std::wstring launcher = case_ + L"\\tools\\proj.cmd";
+  const std::wstring launcher = case_ + L"\\tools\\proj.cmd", slow = case_ + L"\\tools\\slow.cmd";
   make_folders(kit::folder_part(launcher));
-  driver::write_bytes(launcher, "@\"" + kit::narrow(app_) + "\" \"%~dpn1.hbp\"\r\n");
+  const std::string open_project = "@\"" + kit::narrow(app_) + "\" \"%~dpn1.hbp\"\r\n";
+  driver::write_bytes(launcher, open_project);
+  // The same after a wait past the 5 s that a handover counts for.
+  driver::write_bytes(slow, "@\"" + kit::narrow(driver::exe_folder()) + "\\wait_ms.exe\" 6000\r\n" + open_project);
   struct Case {
     const char* spelling;
     std::wstring program;
@@ -491,6 +494,7 @@ TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
       {"other letter case", kit::upper(app_), 1, 1},       {"8.3 short name", short_name, 1, 1},
       {"\\\\?\\ prefix", L"\\\\?\\" + app_, 1, 1},         {"batch file", batch, 2, 1},
       {"launcher that opens the project", launcher, 2, 2},
+      {"launcher that waits, then opens the project", slow, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spelling);
@@ -529,32 +533,37 @@ TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
 
 // The handover mark counts for a start that comes within 5 s, as a
 // launcher's does: started on the file handed over, Ostrivel ends at once;
-// on anything else, it starts the IDE and hands nothing on. A start that a
-// person makes later from inside the program for .prg files, which
-// inherited the mark, is a start like any other.
+// on anything else, it starts the IDE and hands nothing on. Later, a start
+// whose main program file was handed over starts the IDE, but does not
+// hand the file again to the program that holds it; any other start that
+// a person makes from inside that program, which inherited the mark, is a
+// start like any other. Each mark is made as its case runs.
 TEST_F(ProjectFlow, AHandoverMarkCountsOnlyForAStartSoonAfter) {
   settings({});
   driver::write_bytes(work_ + L"\\demo.hbp", "demo.prg\r\n");
   driver::write_bytes(case_ + L"\\work.hbp", "demo.prg\r\n");
-  const ULONGLONG now = GetTickCount64();
   struct Case {
     const char* label;
-    ULONGLONG made;
+    long long age_ms;  // negative: a mark from the future
     std::wstring handed, args, project;
     size_t ides, prgs;
   };
   const std::wstring demo = L"\"" + work_ + L"\\demo\"";
   const Case cases[] = {
-      {"the file handed over, at once", now, work_ + L"\\demo", demo, L"", 0, 0},
-      {"the file handed over, later", now - 6000, work_ + L"\\demo", demo, work_ + L"\\demo.hbp", 1, 1},
-      {"a mark from the future", now + 60000, work_ + L"\\demo", demo, work_ + L"\\demo.hbp", 1, 1},
-      {"another project, at once", now, work_ + L"\\other.prg", demo, work_ + L"\\demo.hbp", 1, 0},
+      {"the file handed over, at once", 0, work_ + L"\\demo", demo, L"", 0, 0},
+      {"the file handed over, later", 6000, work_ + L"\\demo", demo, work_ + L"\\demo.hbp", 1, 1},
+      {"its main program file handed over, later", 6000, work_ + L"\\demo.prg", demo, work_ + L"\\demo.hbp", 1, 0},
+      {"another project, later", 6000, work_ + L"\\other.prg", demo, work_ + L"\\demo.hbp", 1, 1},
+      {"a mark from the future", -60000, work_ + L"\\demo", demo, work_ + L"\\demo.hbp", 1, 1},
+      {"another project, at once", 0, work_ + L"\\other.prg", demo, work_ + L"\\demo.hbp", 1, 0},
       // An empty first line hands over the folder: a folder is no file.
-      {"the folder handed over", now, work_ + L"\\", L"\"" + work_ + L"\"", case_ + L"\\work.hbp", 1, 0},
+      {"the folder handed over", 0, work_ + L"\\", L"\"" + work_ + L"\"", case_ + L"\\work.hbp", 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::wstring mark = std::to_wstring(c.made) + L" " + c.handed;
+    const ULONGLONG now = GetTickCount64();
+    ASSERT_GT(now, 60000u);
+    const std::wstring mark = std::to_wstring(now - c.age_ms) + L" " + c.handed;
     SetEnvironmentVariableW(L"OSTRIVEL_HANDED_OVER", mark.c_str());
     auto p = run(c.args);
     SetEnvironmentVariableW(L"OSTRIVEL_HANDED_OVER", nullptr);

@@ -383,28 +383,27 @@ TEST_F(SetupProgramRuns, SpecificIdeWithoutAFolderIsRefusedAndSavesNothing) {
   EXPECT_EQ(driver::read_bytes(ini()), before);
 }
 
-// A hidden or system Ostrivel.ini does not count as one at start, yet it is
-// the user's: Confirm writes the settings into it and keeps all it held.
-TEST_F(SetupProgramRuns, AnIniThatDoesNotCountIsWrittenIntoNotReplaced) {
+// A hidden or system Ostrivel.ini does not count as one at start, so the
+// settings would never be read from it. Confirm says so, as Windows
+// refuses to create the file over it, and keeps every byte it held.
+TEST_F(SetupProgramRuns, AnIniThatNoStartReadsIsReportedAndKept) {
   for (const DWORD attribute : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
     SCOPED_TRACE(attribute);
     SetFileAttributesW(ini().c_str(), FILE_ATTRIBUTE_NORMAL);
-    driver::write_bytes(ini(), utf16_file(L"[Mine]\r\nnote=keep me\r\n"));
+    const std::string bytes = utf16_file(L"[Mine]\r\nnote=keep me\r\n");
+    driver::write_bytes(ini(), bytes);
     ASSERT_TRUE(SetFileAttributesW(ini().c_str(), attribute));
     auto p = run();
     HWND w = setup_window(p);
     ASSERT_TRUE(w);
     driver::click(driver::control(w, L"Button_1"));
+    const auto box = driver::wait_message_box(p.pid());
+    ASSERT_TRUE(box) << "no message";
+    EXPECT_EQ(box->text, L"Error opening a file INI. DOS ERROR:  5");
+    EXPECT_EQ(box->title, L"");
+    driver::answer(*box, IDOK);
     ends_with(p, 0);
-    EXPECT_FALSE(driver::find_message_box(p.pid()));
-    const std::string bytes = driver::read_bytes(ini());
-    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
-    wchar_t note[64] = {};
-    GetPrivateProfileStringW(L"Mine", L"note", L"(missing)", note, 64, ini().c_str());
-    EXPECT_EQ(std::wstring(note), L"keep me");
-    EXPECT_EQ(ini_values(), (std::vector<std::wstring>{L"IDE_Option=2", L"IDE_HMG_Version=", L"Compile_Mode=2",
-                                                       L"Set_for_HBP=F", L"Set_In_Path=F", L"Prg_Style=1",
-                                                       L"Create_Fmg=T"}));
+    EXPECT_EQ(driver::read_bytes(ini()), bytes);
     EXPECT_EQ(GetFileAttributesW(ini().c_str()) & attribute, attribute);
   }
   SetFileAttributesW(ini().c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -243,14 +243,26 @@ TEST(ProjectTexts, AnAbsoluteMainFileIsTakenAsItStands) {
 
 // A handover counts for a start that comes at once, as a launcher's does,
 // and not for one a person makes later from the program it started.
-TEST(ProjectTexts, AHandoverMarkCountsForFiveSeconds) {
+TEST(ProjectTexts, AHandoverMarkNamesItsFileAndIsFreshForFiveSeconds) {
   const unsigned long long now = 86'400'000;
   const std::wstring path = L"C:\\Work dir\\Main.prg";
-  EXPECT_EQ(fresh_handover(handover_mark(now, path), now), path);
-  EXPECT_EQ(fresh_handover(handover_mark(now - 5000, path), now), path);
-  const std::wstring stale[] = {
-      handover_mark(now - 5001, path),
-      handover_mark(now + 1, path),  // not made by a start before this one
+  struct Case {
+    std::wstring mark;
+    bool fresh;
+  };
+  const Case marks[] = {
+      {handover_mark(now, path), true},         {handover_mark(now - 5000, path), true},
+      {handover_mark(now - 5001, path), false}, {handover_mark(0, path), false},
+      {handover_mark(now + 1, path), false},  // not made by a start before this one
+  };
+  for (const Case& c : marks) {
+    SCOPED_TRACE(kit::narrow(c.mark));
+    const std::optional<HandedOver> handed = read_handover(c.mark, now);
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->file, path);
+    EXPECT_EQ(handed->fresh, c.fresh);
+  }
+  const std::wstring no_marks[] = {
       L"",
       L"C:\\Work\\Main.prg",
       L"86400000",
@@ -259,7 +271,7 @@ TEST(ProjectTexts, AHandoverMarkCountsForFiveSeconds) {
       L"8640x000 C:\\x.prg",
       L"99999999999999999999999 C:\\x.prg",
   };
-  for (const std::wstring& mark : stale) EXPECT_EQ(fresh_handover(mark, now), std::nullopt) << kit::narrow(mark);
+  for (const std::wstring& mark : no_marks) EXPECT_FALSE(read_handover(mark, now)) << kit::narrow(mark);
 }
 
 TEST(OptionBoxLayout, SizesFollowTheChoicesAndTexts) {

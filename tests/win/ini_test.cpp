@@ -185,23 +185,50 @@ TEST_F(IniFile, SaveReplacesValuesInPlaceAndKeepsEveryOtherLine) {
   }
 }
 
+// What stands at the path but is no plain file is what a start reads no
+// file from: Windows refuses to create the file over it (access denied),
+// and so a reader or a save reports that and leaves it as it is.
 TEST_F(IniFile, AnOpeningThatFailsShowsOneBoxWithTheErrorNumber) {
-  // A folder where the file should be.
-  CreateDirectoryW(CINIFILE.c_str(), nullptr);
-  put(kDefaults);
-  auto boxes = driver::answering_boxes(ostrivel::GET_INI_VALUES);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, L"Error opening a file INI. DOS ERROR:  5");
-  EXPECT_EQ(boxes[0].title, L"");
-  EXPECT_TRUE(boxes[0].system_modal);
-  expect_settings(kEmpty, "folder in the way");
-  EXPECT_EQ(driver::answering_boxes(ostrivel::SET_INI_VALUES).size(), 1u);
-  EXPECT_TRUE(kit::folder_exists(CINIFILE));
-  RemoveDirectoryW(CINIFILE.c_str());
+  const std::string bytes = utf16(L"[CONFIGURATIONS]\r\nIDE_Option=3\r\n[Mine]\r\nnote=keep me\r\n");
+  struct Case {
+    const char* what;
+    DWORD attribute;  // 0: a folder
+  };
+  const Case cases[] = {
+      {"a folder", 0}, {"a hidden file", FILE_ATTRIBUTE_HIDDEN}, {"a system file", FILE_ATTRIBUTE_SYSTEM}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.attribute == 0) {
+      ASSERT_TRUE(CreateDirectoryW(CINIFILE.c_str(), nullptr));
+    } else {
+      driver::write_bytes(CINIFILE, bytes);
+      ASSERT_TRUE(SetFileAttributesW(CINIFILE.c_str(), c.attribute));
+    }
+    put(kDefaults);
+    auto boxes = driver::answering_boxes(ostrivel::GET_INI_VALUES);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Error opening a file INI. DOS ERROR:  5");
+    EXPECT_EQ(boxes[0].title, L"");
+    EXPECT_TRUE(boxes[0].system_modal);
+    expect_settings(kEmpty, c.what);
+    put(kDefaults);
+    boxes = driver::answering_boxes(ostrivel::SET_INI_VALUES);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Error opening a file INI. DOS ERROR:  5");
+    if (c.attribute == 0) {
+      EXPECT_TRUE(kit::folder_exists(CINIFILE));
+      RemoveDirectoryW(CINIFILE.c_str());
+    } else {
+      EXPECT_EQ(driver::read_bytes(CINIFILE), bytes);
+      EXPECT_EQ(GetFileAttributesW(CINIFILE.c_str()) & c.attribute, c.attribute);
+      SetFileAttributesW(CINIFILE.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(CINIFILE.c_str());
+    }
+  }
 
   // A folder that does not exist: the file cannot be created.
   CINIFILE = folder_ + L"\\missing\\Ostrivel.ini";
-  boxes = driver::answering_boxes(ostrivel::SET_INI_VALUES);
+  auto boxes = driver::answering_boxes(ostrivel::SET_INI_VALUES);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, L"Error opening a file INI. DOS ERROR:  3");
   EXPECT_FALSE(kit::any_entry_exists(CINIFILE));
@@ -246,28 +273,29 @@ TEST_F(IniFile, AWriteThatFailsIsReportedOncePerSave) {
   expect_settings(kDefaults, "saved after release");
 }
 
-// A save counts only when the next start reads every value back as it was
-// saved. The profile functions write where a start does not read: a key
-// in another letter case (written into, but a start reads it as no key),
-// a section a start reads only up to its first 32,767 characters, and, in
-// a file saved in the ANSI code page, "?" for a letter it lacks. Files as
-// this program and the profile functions write them give no box, nor do
-// blanks around "=", other sections and lines, or a key that is there
-// twice.
+// A save counts only when the next start reads every value it takes from
+// the file back as it was saved. The profile functions write where a start
+// does not read: a key in another letter case (written into, but a start
+// reads it as no key), a section a start reads only up to its first 32,767
+// characters, and, in a file saved in the ANSI code page, "?" for a letter
+// it lacks. Files as this program and the profile functions write them give
+// no box, nor do blanks around "=", other sections and lines, a key that is
+// there twice, or Set_for_HBP and Set_In_Path in another letter case: a
+// start takes those two from the machine.
 TEST_F(IniFile, ASaveThatTheNextStartWouldNotReadIsReported) {
   const Settings settings = {3, L"C:\\HMG A\x00E7\x00E3o \x0416", 2.5, false, true, 1, true};
   struct Case {
-    const char* label;
+    std::string label;
     std::string before;
     size_t boxes;
+    bool machine_keys_read = true;  // Set_for_HBP and Set_In_Path read back too
   };
   const std::wstring keys_in_another_case =
       L"[CONFIGURATIONS]\r\nide_option=1\r\nide_hmg_version=C:\\HMG.3.4.4\r\ncompile_mode=1\r\nset_for_hbp=F\r\n"
       L"set_in_path=F\r\nprg_style=1\r\ncreate_fmg=T\r\n";
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"ansi", "[CONFIGURATIONS]\r\nIDE_Option=1\r\n", 1},
       {"keys in another case", utf16(keys_in_another_case), 1},
-      {"one key in another case", utf16(L"[CONFIGURATIONS]\r\nPrg_style=2\r\n"), 1},
       {"a section longer than a start reads",
        utf16(L"[CONFIGURATIONS]\r\nNotes=" + std::wstring(40000, L'a') + L"\r\nIDE_Option=1\r\n"), 1},
       {"utf-16", utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\n"), 0},
@@ -277,19 +305,31 @@ TEST_F(IniFile, ASaveThatTheNextStartWouldNotReadIsReported) {
        utf16(L"; mine\r\n[Other]\r\nIDE_Option=7\r\n[CONFIGURATIONS]\r\nUser_Key=x\r\n; note\r\n[After]\r\nk=v\r\n"),
        0},
       {"a key twice", utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\nIDE_Option=2\r\n"), 0},
+      {"the machine's two keys in lower case",
+       utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\nset_for_hbp=T\r\nset_in_path=F\r\nPrg_Style=2\r\n"), 0, false},
   };
+  // Each value a start takes from the file, its key alone in another case.
+  for (const wchar_t* key : {L"IDE_Option", L"IDE_HMG_Version", L"Compile_Mode", L"Prg_Style", L"Create_Fmg"}) {
+    std::wstring lower = key;
+    CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+    cases.push_back(
+        {kit::narrow(lower) + " alone in another case", utf16(L"[CONFIGURATIONS]\r\n" + lower + L"=0\r\n"), 1});
+  }
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
     driver::write_bytes(CINIFILE, c.before);
     put(settings);
     const auto boxes = driver::answering_boxes(ostrivel::SET_INI_VALUES);
-    ASSERT_EQ(boxes.size(), c.boxes) << c.label;
+    ASSERT_EQ(boxes.size(), c.boxes);
     if (c.boxes) {
-      EXPECT_EQ(boxes[0].text, L"Error opening a file INI. DOS ERROR: **") << c.label;
+      EXPECT_EQ(boxes[0].text, L"Error opening a file INI. DOS ERROR: **");
       EXPECT_EQ(boxes[0].title, L"");
     } else {
       put(kEmpty);
       ostrivel::GET_INI_VALUES();
-      expect_settings(settings, c.label);
+      Settings want = settings;
+      if (!c.machine_keys_read) want.hbp = want.inpath = false;  // the file has no such keys for a start
+      expect_settings(want, c.label);
     }
   }
 }

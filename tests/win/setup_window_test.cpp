@@ -653,15 +653,17 @@ TEST_F(SetupPrefer, ATemplateIsEditedInItsOwnEncoding) {
   });
 }
 
-// A template that the box cannot show whole (a NUL in it, UTF-16 without
-// a byte-order mark, a byte that is no UTF-8 after its mark) is not
-// offered for editing: a box says why, and the file keeps its bytes.
+// A template that the box cannot show whole (a NUL in it, in UTF-8 or in
+// the ANSI code page, UTF-16 without a byte-order mark, a byte that is no
+// UTF-8 after its mark) is not offered for editing: a box says why, and
+// the file keeps its bytes.
 TEST_F(SetupPrefer, ATemplateTheBoxCannotShowWholeIsLeftAsItIs) {
   NOPTPRG = 2;
   std::string utf16_without_mark;
   for (const char c : default_template_text(false)) utf16_without_mark += std::string{c, '\0'};
   const std::string cases[] = {
       std::string("* Main\r\n\0* after the NUL\r\nReturn Nil", 38),
+      std::string("* Caf\xE9\0tail", 11),
       utf16_without_mark,
       "\xEF\xBB\xBF* A\xC3\xA7\xC3\xA3o \xFF",
   };
@@ -686,15 +688,14 @@ TEST_F(SetupPrefer, ATemplateTheBoxCannotShowWholeIsLeftAsItIs) {
 }
 
 // The save writes a new file of its own beside the template: a user's file
-// that bears the name it would take first (read-only, here), and a folder
-// that bears the next, are left as they are, and nothing else is left
-// behind.
+// that bears the name it would take first (an ordinary, writable one), and
+// a folder that bears the next, are left as they are, and nothing else is
+// left behind.
 TEST_F(SetupPrefer, TheSaveTouchesNothingBesideTheTemplate) {
   NOPTPRG = 2;
   driver::write_bytes(kTemplate, "* mine");
   const std::wstring theirs = kTemplate + L".new", folder = kTemplate + L".new2";
   driver::write_bytes(theirs, "* their own file");
-  SetFileAttributesW(theirs.c_str(), FILE_ATTRIBUTE_READONLY);
   CreateDirectoryW(folder.c_str(), nullptr);
   const auto names = [] {
     std::vector<std::wstring> out;
@@ -713,10 +714,8 @@ TEST_F(SetupPrefer, TheSaveTouchesNothingBesideTheTemplate) {
   EXPECT_EQ(driver::read_bytes(kTemplate), "* edited");
   EXPECT_EQ(GetFileAttributesW(kTemplate.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_EQ(driver::read_bytes(theirs), "* their own file");
-  EXPECT_EQ(GetFileAttributesW(theirs.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
   EXPECT_TRUE(kit::folder_exists(folder));
   EXPECT_EQ(names(), before);
-  SetFileAttributesW(theirs.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileW(theirs.c_str());
   RemoveDirectoryW(folder.c_str());
 }
