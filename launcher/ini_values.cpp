@@ -5,8 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "kit/text.h"
-
 namespace ostrivel {
 
 std::vector<std::wstring> section_entries(const wchar_t* buffer, size_t count) {

@@ -77,10 +77,12 @@ bool names_this_executable(const std::wstring& path) {
 void MAIN(const std::vector<std::wstring>& arguments) {
   // The project text, and the program for .prg files before anything else.
   ENTRY.project_text = SCANPARAM(arguments)[0];
-  // Started by our own project flow on its main program file: .prg files
-  // open with this program. Nothing to do, and nothing to start again.
-  // Started soon after a handover on something else (a launcher's doing):
-  // the flow goes on, but hands nothing on again.
+  // Started soon after our own project flow handed its main program file
+  // on, on that very file: .prg files open with this program. Nothing to
+  // do, and nothing to start again. Started soon after on something else
+  // (a launcher's doing): the flow goes on, but hands nothing on again.
+  // Started later: the flow goes on, and only the file handed over is not
+  // handed on again.
   const HandoverAtStart at_start = take_handover(ENTRY.project_text);
   if (at_start.handover == Handover::its_own_file) return;
   ENTRY.in_handover_chain = at_start.handover == Handover::in_the_chain;

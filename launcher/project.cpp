@@ -28,6 +28,12 @@ bool plain_file(const std::wstring& path) {
          !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
+// Whether a path names the file a handover mark names (its full path, as
+// the mark holds it, or the same file by any other spelling).
+bool is_handed_file(const std::wstring& path, const std::wstring& handed) {
+  return kit::equal_ignoring_case(kit::full_path(path), handed) || kit::same_file(path, handed);
+}
+
 // A file of that name whatever its attributes (a folder is no file).
 bool any_file(const std::wstring& path) {
   const DWORD a = GetFileAttributesW(path.c_str());
@@ -197,15 +203,12 @@ void PROJECT_FLOW(const std::wstring& project_text) {
   // longer than a handover counts for (a slow start, a virus scan) would
   // otherwise go round again and again.
   const std::wstring main_path = main_file_path(*CHBPPATH, CFILEMAIN.value_or(std::wstring()));
-  const std::wstring main_full_path = kit::full_path(main_path);
-  if (!ENTRY.handed_file.empty() && (kit::equal_ignoring_case(main_full_path, ENTRY.handed_file) ||
-                                     kit::same_file(main_full_path, ENTRY.handed_file)))
-    return;
+  if (!ENTRY.handed_file.empty() && is_handed_file(main_path, ENTRY.handed_file)) return;
   // What no comparison sees through (Ostrivel.bat, a launcher of some
   // other kind) is caught by the start it leads to: the main program file
   // and the moment are handed on in the environment of this one start, and
   // a copy of this program started from it reads them (take_handover).
-  SetEnvironmentVariableW(kHandedOver, handover_mark(GetTickCount64(), main_full_path).c_str());
+  SetEnvironmentVariableW(kHandedOver, handover_mark(GetTickCount64(), kit::full_path(main_path)).c_str());
   shell_start(ENTRY.prg_program, kit::quoted_argument(main_path));
   SetEnvironmentVariableW(kHandedOver, nullptr);
 }
@@ -225,8 +228,7 @@ HandoverAtStart take_handover(const std::wstring& project_text) {
   at_start.handed_file = handed->file;
   if (handed->fresh) {
     const std::wstring text = kit::trim(project_text);
-    const bool same = !text.empty() && (kit::equal_ignoring_case(kit::full_path(text), handed->file) ||
-                                        kit::same_file(text, handed->file));
+    const bool same = !text.empty() && is_handed_file(text, handed->file);
     at_start.handover = same ? Handover::its_own_file : Handover::in_the_chain;
   }
   return at_start;

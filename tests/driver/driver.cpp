@@ -11,9 +11,6 @@
 #include "kit/gui.h"
 #include "kit/text.h"
 
-// After <windows.h> (through driver.h), which it needs.
-#include <tlhelp32.h>
-
 namespace driver {
 
 namespace {
@@ -155,16 +152,6 @@ Process start_raw(const std::wstring& exe, const std::wstring& command_line, con
   return Process(pi.hProcess, pi.dwProcessId);
 }
 
-size_t processes_running(std::initializer_list<const wchar_t*> images) {
-  kit::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  PROCESSENTRY32W entry = {};
-  entry.dwSize = sizeof entry;
-  size_t n = 0;
-  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
-    for (const wchar_t* image : images) n += lstrcmpiW(entry.szExeFile, image) == 0;
-  return n;
-}
-
 TracedRun::TracedRun(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd)
     : thread_(&TracedRun::trace, this, exe, L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args), cwd) {}
 
@@ -182,11 +169,6 @@ size_t TracedRun::started(const std::wstring& name) const {
   size_t n = 0;
   for (const std::wstring& image : images_) n += kit::equal_ignoring_case(image, name);
   return n;
-}
-
-std::vector<std::wstring> TracedRun::images() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return images_;
 }
 
 std::optional<DWORD> TracedRun::exit_code() const {

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <functional>
-#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,10 +37,6 @@ class Process {
   DWORD pid_ = 0;
 };
 
-// How many processes of this machine run one of these programs (by the
-// name of their executable, letter case aside).
-size_t processes_running(std::initializer_list<const wchar_t*> images);
-
 // Starts exe with a command line of "exe" + " " + args; cwd empty: ours.
 Process start(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd = L"");
 // Exactly this command line.
@@ -62,7 +57,6 @@ class TracedRun {
   // How many processes were started from a program of that file name
   // ("Ostrivel.exe"), letter case aside; the first one counts.
   size_t started(const std::wstring& name) const;
-  std::vector<std::wstring> images() const;  // file names, in start order
   std::optional<DWORD> exit_code() const;    // of the first process
 
  private:
