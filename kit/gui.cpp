@@ -61,6 +61,10 @@ std::map<HWND, ControlInfo> g_controls;
 std::vector<KeyHandler> g_keys;
 std::map<std::wstring, HFONT> g_fonts;
 HWND g_event_window = nullptr;
+// The controls whose press is being handled, each with the number of
+// windows that were defined when it began.
+std::map<HWND, size_t> g_pressing;
+constexpr UINT_PTR kPressSubclassId = 0x4F50;
 bool g_ending = false;  // the main window was released: every loop unwinds
 std::function<void()> g_main_release = [] { ExitProcess(0); };
 int g_next_id = 100;
@@ -129,6 +133,47 @@ void forget_window(HWND hwnd) {
   info->disabled_while_modal.clear();
 }
 
+// A press reaches its handler only as a mouse or a key could make it: on a
+// control that is shown and enabled, in a window that is enabled (no
+// window or box that it opened is still open), and not while the control's
+// last press is still being handled. Windows delivers a posted BM_CLICK,
+// as UI automation and scripts press buttons, in every one of these cases.
+// A press again on a control whose press still runs brings forward the
+// window that one opened.
+bool press_allowed(HWND control) {
+  if (!IsWindowVisible(control) || !IsWindowEnabled(control) || !IsWindowEnabled(top_level_of(control)))
+    return false;
+  auto running = g_pressing.find(control);
+  if (running == g_pressing.end()) return true;
+  for (size_t k = g_windows.size(); k-- > running->second;) {
+    if (g_windows[k]->alive && IsWindowVisible(g_windows[k]->hwnd)) {
+      SetForegroundWindow(g_windows[k]->hwnd);
+      break;
+    }
+  }
+  return false;
+}
+
+// Marks a control's press as running for the length of its handler.
+class PressScope {
+ public:
+  explicit PressScope(HWND control) : control_(control) { g_pressing[control] = g_windows.size(); }
+  ~PressScope() { g_pressing.erase(control_); }
+  PressScope(const PressScope&) = delete;
+  PressScope& operator=(const PressScope&) = delete;
+
+ private:
+  HWND control_;
+};
+
+// Buttons take a BM_CLICK only when it counts as a press: a check box or a
+// radio button would otherwise change its state before it tells anyone.
+LRESULT CALLBACK button_subclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+  if (msg == BM_CLICK && !press_allowed(hwnd)) return 0;
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, button_subclass, kPressSubclassId);
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
 LRESULT tooltip_custom_draw(WindowInfo& info, NMTTCUSTOMDRAW* cd) {
   if (!custom_tooltips) return CDRF_DODEFAULT;
   if (cd->nmcd.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
@@ -161,6 +206,8 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         HWND ctl = reinterpret_cast<HWND>(lp);
         ControlInfo* c = ctl ? control_info(ctl) : nullptr;
         if (c && (HIWORD(wp) == BN_CLICKED || HIWORD(wp) == STN_CLICKED)) {
+          if (!press_allowed(ctl)) return 0;
+          PressScope press(ctl);
           if (c->radio_change) {
             auto fn = c->radio_change;
             int option = c->option;
@@ -373,6 +420,7 @@ HWND add_control(HWND window, const ControlDef& def) {
   c.name = def.name;
   info->controls.push_back(hwnd);
   set_name_property(hwnd, def.name);
+  if (lstrcmpiW(def.win_class, WC_BUTTONW) == 0) SetWindowSubclass(hwnd, button_subclass, kPressSubclassId, 0);
   if (def.text_colour != kNoColour || def.back_colour != kNoColour)
     set_colours(hwnd, def.text_colour, def.back_colour);
   return hwnd;

@@ -4,7 +4,7 @@ ostrivel_wine_test(setup.scripts win_tests FILTER "Folders/SetupScripts*:SetupSc
 ostrivel_wine_test(setup.window win_tests FILTER "SetupWindows*:SetupPrefer*" TIMEOUT 120)
 # Whole runs of the setup road. The script runs write the system folder's
 # batch file, so they get a clean prefix of their own.
-ostrivel_wine_test(setup.program program_tests FILTER "SetupProgramFirstRun*:SetupProgramRuns*:SetupProgramEndToEnd*")
+ostrivel_wine_test(setup.program program_tests FILTER "SetupProgramFirstRun*:SetupProgramRuns*:SetupProgramEndToEnd*:SetupProgramPresses*")
 ostrivel_wine_test(setup.program.scripts program_tests
   FILTER "SetupProgramScripts*-SetupProgramScripts.ABatchFileThatStaysIsAFailure")
 # A group of its own for the one test that needs the Linux immutable

@@ -57,6 +57,8 @@ BOOL CALLBACK find_child(HWND hwnd, LPARAM lp) {
 struct BoxState {
   DWORD pid;
   HWND found = nullptr;
+  size_t count = 0;
+  bool all = false;  // count them all rather than stop at the first
 };
 
 BOOL CALLBACK find_box(HWND hwnd, LPARAM lp) {
@@ -65,8 +67,9 @@ BOOL CALLBACK find_box(HWND hwnd, LPARAM lp) {
   wchar_t cls[64] = {};
   GetClassNameW(hwnd, cls, 64);
   if (lstrcmpW(cls, L"#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
-  s->found = hwnd;
-  return FALSE;
+  if (!s->found) s->found = hwnd;
+  ++s->count;
+  return s->all;
 }
 
 // Memory in the list view's process for one request and its answer.
@@ -322,6 +325,21 @@ DWORD ex_style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GW
 
 void click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 
+bool wait_posted_taken(HWND marker, int timeout_ms) {
+  // Messages posted to one thread are taken in the order they were posted:
+  // once the pushed look posted last is gone, everything before it has
+  // been dispatched. Sent messages wait while the thread does not pump.
+  DWORD_PTR state = 0;
+  if (!SendMessageTimeoutW(marker, BM_SETSTATE, TRUE, 0, SMTO_NORMAL, timeout_ms, &state)) return false;
+  PostMessageW(marker, BM_SETSTATE, FALSE, 0);
+  return wait_until(
+      [&] {
+        return SendMessageTimeoutW(marker, BM_GETSTATE, 0, 0, SMTO_NORMAL, timeout_ms, &state) &&
+               !(state & BST_PUSHED);
+      },
+      timeout_ms);
+}
+
 void double_click(HWND hwnd, int x, int y) {
   LPARAM pos = MAKELPARAM(x, y);
   PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, pos);
@@ -340,18 +358,19 @@ void key(HWND window, UINT vk) {
   PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
 }
 
+HWND active_window(HWND window) {
+  GUITHREADINFO gti = {};
+  gti.cbSize = sizeof(gti);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gti) ? gti.hwndActive : nullptr;
+}
+
 void activate(HWND window) {
   // Activation reaches the window's own thread later; wait until that
   // thread sees it, so a key sent next meets the window as the active one.
   // Under load Wine can hand the activation back to the window that had it
   // (a late focus event of the X server), so it is asked for again until it
   // holds for a moment.
-  const DWORD tid = GetWindowThreadProcessId(window, nullptr);
-  const auto active = [&] {
-    GUITHREADINFO gti = {};
-    gti.cbSize = sizeof(gti);
-    return GetGUIThreadInfo(tid, &gti) && gti.hwndActive == window;
-  };
+  const auto active = [&] { return active_window(window) == window; };
   for (int attempt = 0; attempt < 10; ++attempt) {
     SetForegroundWindow(window);
     if (!wait_until(active, 1000)) continue;
@@ -371,6 +390,13 @@ std::optional<MessageBoxInfo> find_message_box(DWORD pid) {
   info.yes_no = GetDlgItem(s.found, IDYES) != nullptr && GetDlgItem(s.found, IDNO) != nullptr;
   info.system_modal = (ex_style(s.found) & WS_EX_TOPMOST) != 0;
   return info;
+}
+
+size_t message_box_count(DWORD pid) {
+  BoxState s{pid};
+  s.all = true;
+  EnumWindows(find_box, reinterpret_cast<LPARAM>(&s));
+  return s.count;
 }
 
 std::optional<MessageBoxInfo> wait_message_box(DWORD pid, int timeout_ms) {

@@ -92,8 +92,14 @@ DWORD ex_style(HWND hwnd);
 // Input. click() presses a button (BM_CLICK); key() sends a key to the
 // window with the keyboard focus in the target's thread.
 void click(HWND button);
+// Waits until the thread of a button has dispatched every message posted to
+// it before this call (the button, any one of that thread's, shows nothing
+// afterwards); false on time-out.
+bool wait_posted_taken(HWND marker, int timeout_ms = 30000);
 void double_click(HWND hwnd, int x, int y);
 void key(HWND window, UINT vk);
+// The active window of the thread that runs this window (null: none).
+HWND active_window(HWND window);
 // Makes the window the active one and waits until its thread sees it so.
 void activate(HWND window);
 
@@ -107,6 +113,8 @@ struct MessageBoxInfo {
 };
 std::optional<MessageBoxInfo> find_message_box(DWORD pid);
 std::optional<MessageBoxInfo> wait_message_box(DWORD pid, int timeout_ms = 10000);
+// How many message boxes of the process are shown.
+size_t message_box_count(DWORD pid);
 // Presses a button of the box: IDOK, IDYES or IDNO.
 void answer(const MessageBoxInfo& box, int button);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <initializer_list>
 #include <utility>
 
@@ -17,6 +19,21 @@
 namespace {
 
 const std::wstring kRoot = L"C:\\sp";
+const std::string kBom = "\xEF\xBB\xBF";
+// The text "Create Template for PRG file" writes, after the BOM.
+const std::string kDefaultTemplate =
+    "* Main module for <HbpFile> project\r\n"
+    "\r\n"
+    "#include <hmg.ch>\r\n"
+    "\r\n"
+    "Function Main()\r\n"
+    "DEFINE WINDOW <FileMain> AT 254, 369 WIDTH 550 HEIGHT 350 TITLE \"\" ICON NIL ;\r\n"
+    "    MAIN CURSOR NIL\r\n"
+    "    \r\n"
+    "END WINDOW\r\n"
+    "CENTER WINDOW <FileMain>\r\n"
+    "ACTIVATE WINDOW <FileMain>\r\n"
+    "Return Nil";
 
 std::wstring system_batch() { return driver::native_system_folder() + L"\\Ostrivel.bat"; }
 
@@ -453,6 +470,154 @@ TEST_F(SetupProgramRuns, TheElevatedCopyQuitsWithoutSaving) {
   EXPECT_EQ(driver::read_bytes(ini()), before);
 }
 
+// --- presses that no mouse can make -------------------------------------------
+
+// UI automation and scripts press buttons by posting BM_CLICK, which
+// reaches a button even while it is hidden or disabled, and while a window
+// or box that its last press opened is still open. Each such press does
+// nothing: a button pressed twice at once acts once, and nothing else.
+// A window of the test's own, made the active one while it lives.
+class FrontWindow {
+ public:
+  FrontWindow()
+      : hwnd_(CreateWindowExW(0, L"STATIC", L"in front", WS_POPUP | WS_VISIBLE, 0, 0, 80, 40, nullptr, nullptr,
+                              nullptr, nullptr)) {
+    driver::activate(hwnd_);
+  }
+  ~FrontWindow() { DestroyWindow(hwnd_); }
+  FrontWindow(const FrontWindow&) = delete;
+  FrontWindow& operator=(const FrontWindow&) = delete;
+
+ private:
+  HWND hwnd_;
+};
+
+class SetupProgramPresses : public SetupProgram {
+ protected:
+  void TearDown() override {
+    RemoveDirectoryW(system_batch().c_str());
+    SetupProgram::TearDown();
+  }
+};
+
+TEST_F(SetupProgramPresses, AButtonPressedTwiceAtOnceActsOnce) {
+  const std::string mine = "* my template <HbpFile>";
+  struct Row {
+    const char* button;
+    bool ini;              // Ostrivel.ini there (the style is the template's)
+    bool with_template;    // Template.prg there
+    bool batch_in_the_way; // a folder where the batch file belongs: Confirm fails
+    // From the setup window to the window that holds the button, as a user goes.
+    std::function<HWND(driver::Process&, HWND setup)> reach;
+    const wchar_t* control;
+    const wchar_t* opens;   // the window the one press opens, or null
+    const wchar_t* cancel;  // its button that leaves it
+    size_t boxes;           // message boxes the one press shows
+    std::string template_after;  // empty: none
+    bool behind = false;         // another program's window is the active one
+  };
+  const auto preferences = [](driver::Process& p, HWND setup) {
+    driver::click(driver::control(setup, L"Button_3"));
+    return driver::wait_window(p.pid(), L"Prefer");
+  };
+  const auto setup_itself = [](driver::Process&, HWND setup) { return setup; };
+  const auto confirm_disabled = [](driver::Process& p, HWND setup) -> HWND {
+    // A first run: unticking nothing but the batch file's box explains the
+    // rule and disables Confirm.
+    driver::click(driver::control(setup, L"Check_2"));
+    const auto box = driver::wait_message_box(p.pid());
+    if (!box) return nullptr;
+    driver::answer(*box, IDOK);
+    HWND confirm = driver::control(setup, L"Button_1");
+    return driver::wait_until([&] { return !driver::is_enabled(confirm); }) ? setup : nullptr;
+  };
+  const auto batch_ticked = [](driver::Process&, HWND setup) -> HWND {
+    set_check(setup, L"Check_2", true);
+    return setup;
+  };
+  const Row rows[] = {
+      {"&Preferences", true, false, false, setup_itself, L"Button_3", L"Prefer", L"Button_5", 0, ""},
+      {"Edit", true, true, false, preferences, L"Button_2", L"InputBox", L"Button_2", 0, mine},
+      {"Create Template for PRG file", true, false, false, preferences, L"Button_1", nullptr, nullptr, 0,
+       kBom + kDefaultTemplate},
+      {"Delete, answered No", true, true, false, preferences, L"Button_3", nullptr, nullptr, 1, mine},
+      {"Confirm while disabled", false, false, false, confirm_disabled, L"Button_1", nullptr, nullptr, 0, ""},
+      {"Confirm while its failure box shows", true, false, true, batch_ticked, L"Button_1", nullptr, nullptr, 1, ""},
+      // Pressed through the window, not the button, and with no active
+      // window of its own: the box then has no owner, so the setup window
+      // stays enabled beneath it.
+      {"Confirm behind another program, through its window, while its failure box shows", true, false, true, batch_ticked, L"Button_1",
+       nullptr, nullptr, 1, "", true},
+  };
+  // A row that fails stops there; the next one starts afresh.
+  const auto press_twice = [&](const Row& row) {
+    DeleteFileW(ini().c_str());
+    if (row.ini) write_ini(L"2", L"", L"2");
+    const std::wstring tmpl = folder_ + L"\\Template.prg";
+    DeleteFileW(tmpl.c_str());
+    if (row.with_template) driver::write_bytes(tmpl, mine);
+    RemoveDirectoryW(system_batch().c_str());
+    if (row.batch_in_the_way) {
+      ASSERT_TRUE(CreateDirectoryW(system_batch().c_str(), nullptr));
+    }
+
+    auto p = run();
+    HWND setup = setup_window(p);
+    ASSERT_TRUE(setup);
+    HWND window = row.reach(p, setup);
+    ASSERT_TRUE(window) << "the button's window was not reached";
+    const std::string ini_before = driver::read_bytes(ini());
+    HWND button = driver::control(window, row.control);
+    std::optional<FrontWindow> front;
+    if (row.behind) {
+      front.emplace();
+      ASSERT_TRUE(driver::wait_until([&] { return !driver::active_window(setup); })) << "still active";
+    }
+    for (int press = 0; press < 2; ++press) {
+      if (row.behind) {
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+      } else {
+        driver::click(button);
+      }
+    }
+    ASSERT_TRUE(driver::wait_posted_taken(driver::control(setup, L"Button_2"))) << "the presses were not taken";
+
+    EXPECT_TRUE(p.running()) << "the second press ended the program";
+    EXPECT_FALSE(kit::any_entry_exists(folder_ + L"\\ErrorLog.Htm"));
+    EXPECT_EQ(driver::message_box_count(p.pid()), row.boxes);
+    if (const auto box = driver::find_message_box(p.pid())) {
+      EXPECT_NE(box->title, L"Program Error") << kit::narrow(box->text);
+      driver::answer(*box, row.boxes && box->yes_no ? IDNO : IDOK);
+    }
+    if (row.opens) {
+      HWND opened = driver::find_window(p.pid(), row.opens);
+      ASSERT_TRUE(opened) << "the one press opened nothing";
+      driver::click(driver::control(opened, row.cancel));
+      ASSERT_TRUE(driver::wait_gone(p.pid(), row.opens));
+    } else {
+      EXPECT_FALSE(driver::find_window(p.pid(), L"InputBox"));
+    }
+    EXPECT_TRUE(driver::wait_until([&] { return driver::is_enabled(window); })) << "the window stays disabled";
+    EXPECT_EQ(driver::read_bytes(tmpl), row.template_after);
+    if (!row.batch_in_the_way) {
+      EXPECT_EQ(driver::read_bytes(ini()), ini_before);
+    } else {
+      EXPECT_EQ(ini_value(L"Set_In_Path"), L"T") << "one Confirm saves all the same";
+    }
+    no_script_left();
+    if (window != setup) {
+      driver::click(driver::control(window, L"Button_5"));
+      ASSERT_TRUE(driver::wait_gone(p.pid(), L"Prefer"));
+    }
+    driver::click(driver::control(setup, L"Button_2"));
+    ends_with(p, 0);
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.button);
+    press_twice(row);
+  }
+}
+
 // --- end to end: a template made in the preferences, used by a new project ----
 
 class SetupProgramEndToEnd : public SetupProgram {
@@ -501,20 +666,7 @@ TEST_F(SetupProgramEndToEnd, TheTemplateMadeInThePreferencesStartsANewProject) {
     driver::click(driver::control(w, L"Button_2"));
     ends_with(p, 0);
   }
-  const std::string bom = "\xEF\xBB\xBF";
-  const std::string default_text =
-      "* Main module for <HbpFile> project\r\n"
-      "\r\n"
-      "#include <hmg.ch>\r\n"
-      "\r\n"
-      "Function Main()\r\n"
-      "DEFINE WINDOW <FileMain> AT 254, 369 WIDTH 550 HEIGHT 350 TITLE \"\" ICON NIL ;\r\n"
-      "    MAIN CURSOR NIL\r\n"
-      "    \r\n"
-      "END WINDOW\r\n"
-      "CENTER WINDOW <FileMain>\r\n"
-      "ACTIVATE WINDOW <FileMain>\r\n"
-      "Return Nil";
+  const std::string bom = kBom, default_text = kDefaultTemplate;
   ASSERT_EQ(driver::read_bytes(tmpl), bom + default_text);
   ASSERT_EQ((bom + default_text).size(), 262u);
 

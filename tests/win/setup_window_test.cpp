@@ -356,8 +356,10 @@ TEST_F(SetupWindows, LabelPicksAFolderInTheInstallationWindow) {
     click_label();
     HWND versions = driver::wait_window(kPid, L"HMG_Ver");
     ASSERT_TRUE(versions);
-    click_label();  // a second click opens no second window
-    Sleep(100);
+    // A second click opens no second window: it brings the open one forward.
+    driver::activate(w);
+    click_label();
+    EXPECT_TRUE(driver::wait_until([&] { return driver::active_window(w) == versions; }));
     driver::activate(versions);
     driver::key(versions, VK_ESCAPE);
     ASSERT_TRUE(driver::wait_gone(kPid, L"HMG_Ver"));
@@ -623,6 +625,7 @@ void set_text(HWND edit, const std::wstring& text) {
 // and a line added there is written back in the same encoding.
 TEST_F(SetupPrefer, ATemplateIsEditedInItsOwnEncoding) {
   NOPTPRG = 2;
+  driver::write_bytes(kTemplate, "* there when the window opens: Edit is shown");
   struct Case {
     const char* what;
     std::string bytes;
@@ -667,6 +670,7 @@ TEST_F(SetupPrefer, ATemplateTheBoxCannotShowWholeIsLeftAsItIs) {
       utf16_without_mark,
       "\xEF\xBB\xBF* A\xC3\xA7\xC3\xA3o \xFF",
   };
+  driver::write_bytes(kTemplate, "* there when the window opens: Edit is shown");
   prefer([&](HWND, HWND p) {
     for (const std::string& bytes : cases) {
       SCOPED_TRACE(bytes.substr(0, 8));
@@ -814,8 +818,15 @@ TEST_F(SetupPrefer, OkOnAFirstRunWritesAllSevenKeys) {
   prefer([&](HWND, HWND p) {
     EXPECT_TRUE(driver::is_checked(driver::control(p, L"RadioGroup_1", 2)));
     EXPECT_TRUE(driver::is_checked(driver::control(p, L"RadioGroup_2", 2)));
-    driver::click(driver::control(p, L"Check_1"));
-    ASSERT_TRUE(driver::wait_until([&] { return !LFMG; }));
+    // The form file's box is for the other style: there and back.
+    for (int style : {1, 2}) {
+      driver::click(driver::control(p, L"RadioGroup_1", style));
+      ASSERT_TRUE(driver::wait_until([&] { return NOPTPRG == style; }));
+      if (style == 1) {
+        driver::click(driver::control(p, L"Check_1"));
+        ASSERT_TRUE(driver::wait_until([&] { return !LFMG; }));
+      }
+    }
     driver::click(driver::control(p, L"Button_4"));
     ASSERT_TRUE(driver::wait_gone(kPid, L"Prefer"));
   });
