@@ -221,12 +221,14 @@ void MOVETITLE(const std::wstring& title) {
   if (!window) return;
   RECT rc;
   GetWindowRect(window, &rc);
-  kit::set_text(window, XPADC(title, title_span(rc.right - rc.left)));
+  // The span in 96-DPI pixels, as XPADC measures: the same title at any setting.
+  kit::set_text(window, XPADC(title, title_span(kit::unscaled(rc.right - rc.left))));
 }
 
 std::wstring XPADC(const std::wstring& text, double pixels, const std::wstring& fill) {
   const std::wstring pad = fill.empty() ? std::wstring(L" ") : fill.substr(0, 1);
   kit::WindowDC dc(GetActiveWindow());  // its default font: the system font
+  kit::SelectedObject font(dc.get(), kit::layout_measuring_font());
   SIZE text_size = {}, fill_size = {};
   if (!dc || !GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &text_size) ||
       !GetTextExtentPoint32W(dc.get(), pad.c_str(), 1, &fill_size))

@@ -7,8 +7,6 @@
 #include "kit/dialogs.h"
 #include "kit/gui.h"
 #include "kit/win.h"
-// clang-format off
-// clang-format on
 
 namespace ostrivel {
 
@@ -65,7 +63,7 @@ void WHICHDRIVE() {
     *result = 0;
     return true;
   });
-  SetWindowPos(window, nullptr, 0, 0, layout.width, layout.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  kit::resize_window(window, layout.width, layout.height);
 
   for (int k = 1; k <= n; ++k) {
     const std::wstring& drive = call->ADRIVES[static_cast<size_t>(k - 1)];

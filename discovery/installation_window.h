@@ -36,7 +36,8 @@ std::optional<std::wstring> GETTUPLA(const std::wstring& control, const std::wst
 // Sets the title of the window whose event runs, centred by XPADC.
 void MOVETITLE(const std::wstring& title);
 // The text centred with the fill to span about the given pixels, measured in
-// the default font of a fresh device context of the active window.
+// the default font of a fresh device context of the active window, as it
+// measures at 96 dots per inch (pixels are 96-DPI pixels too).
 std::wstring XPADC(const std::wstring& text, double pixels, const std::wstring& fill = L" ");
 
 // The drive window.

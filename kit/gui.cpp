@@ -367,14 +367,42 @@ void run_loop(const std::shared_ptr<WindowInfo>& info) {
 
 }  // namespace
 
+int dpi() {
+  static const int value = [] {
+    WindowDC screen(nullptr);
+    const int d = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
+    return d > 0 ? d : 96;
+  }();
+  return value;
+}
+
+int scaled(int pixels) { return MulDiv(pixels, dpi(), 96); }
+
+int unscaled(int pixels) { return MulDiv(pixels, 96, dpi()); }
+
+HFONT layout_measuring_font() {
+  if (dpi() == 96) return nullptr;
+  // The system font as a device context has it at 96 dots per inch: the
+  // stock one grows only in height at other settings, not in width.
+  static const HFONT font = [] {
+    LOGFONTW lf = {};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+    lf.lfHeight = 16;
+    lf.lfWidth = 7;
+    return CreateFontIndirectW(&lf);
+  }();
+  return font;
+}
+
 HFONT font_handle(const Font& font) {
   std::wstring key = font.face + L"|" + std::to_wstring(font.points) + (font.bold ? L"|b" : L"|");
   auto it = g_fonts.find(key);
   if (it != g_fonts.end()) return it->second;
-  WindowDC screen(nullptr);
-  int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
   LOGFONTW lf = {};
-  lf.lfHeight = -MulDiv(font.points, dpi, 72);
+  // Its pixel height at 96 dots per inch, scaled down to whole pixels: a
+  // text then never grows more than the control it stands in (Arial 10 is
+  // 13 pixels at 96, so 16 rather than 17 at 120).
+  lf.lfHeight = -(MulDiv(font.points, 96, 72) * dpi() / 96);
   lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   lstrcpynW(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
@@ -388,8 +416,9 @@ HWND define_window(const WindowDef& def) {
   if (main_window_first && !def.main && !main_exists())
     report_error(L"Main Window Not Defined.", L"define window " + def.name);
   if (find_window(def.name)) report_error(L"Window " + def.name + L" already defined.", L"define window");
-  HWND hwnd = CreateWindowExW(def.ex_style, kWindowClass, def.title.c_str(), def.style, def.x, def.y,
-                              def.width, def.height, def.owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND hwnd = CreateWindowExW(def.ex_style, kWindowClass, def.title.c_str(), def.style, scaled(def.x),
+                              scaled(def.y), scaled(def.width), scaled(def.height), def.owner, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
   if (!hwnd) report_error(L"The window " + def.name + L" could not be created.", L"define window");
   auto info = std::make_shared<WindowInfo>();
   info->hwnd = hwnd;
@@ -410,9 +439,10 @@ HWND add_control(HWND window, const ControlDef& def) {
   auto info = info_of(window);
   if (!info) report_error(L"The window of control " + def.name + L" is not defined.", L"add control");
   DWORD style = WS_CHILD | WS_VISIBLE | def.style;
-  HWND hwnd = CreateWindowExW(def.ex_style, def.win_class, def.text.c_str(), style, def.col, def.row,
-                              def.width, def.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(g_next_id++)),
-                              GetModuleHandleW(nullptr), nullptr);
+  HWND hwnd = CreateWindowExW(def.ex_style, def.win_class, def.text.c_str(), style, scaled(def.col),
+                              scaled(def.row), scaled(def.width), scaled(def.height), window,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(g_next_id++)), GetModuleHandleW(nullptr),
+                              nullptr);
   if (!hwnd) report_error(L"The control " + def.name + L" could not be created.", L"add control");
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle(def.font)), FALSE);
   ControlInfo& c = g_controls[hwnd];
@@ -642,7 +672,7 @@ HWND tooltip_window(HWND window) {
     info->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, GetModuleHandleW(nullptr), nullptr);
     // A maximum width lets texts with line breaks show as several lines.
-    SendMessageW(info->tooltip, TTM_SETMAXTIPWIDTH, 0, 400);
+    SendMessageW(info->tooltip, TTM_SETMAXTIPWIDTH, 0, scaled(400));
   }
   return info->tooltip;
 }
@@ -696,6 +726,27 @@ void center_on_screen(HWND window) {
   int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
   int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void center_over(HWND window, HWND owner) {
+  RECT over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (owner) GetWindowRect(owner, &over);
+  RECT rc;
+  GetWindowRect(window, &rc);
+  const int x = over.left + ((over.right - over.left) - (rc.right - rc.left)) / 2;
+  const int y = over.top + ((over.bottom - over.top) - (rc.bottom - rc.top)) / 2;
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void move_window(HWND window, int x, int y, HWND from) {
+  RECT origin = {};
+  if (from) GetWindowRect(from, &origin);
+  SetWindowPos(window, nullptr, origin.left + scaled(x), origin.top + scaled(y), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void resize_window(HWND window, int width, int height) {
+  SetWindowPos(window, nullptr, 0, 0, scaled(width), scaled(height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void center_in_work_area(HWND window) {

@@ -23,6 +23,21 @@ inline constexpr const wchar_t* kNameProperty = L"Ostrivel.Name";
 inline constexpr const wchar_t* kOptionProperty = L"Ostrivel.Option";
 inline constexpr COLORREF kNoColour = CLR_INVALID;
 
+// Display scaling. Positions and sizes handed to the layer (windows and
+// controls, list columns, status-bar parts) are pixels at 96 dots per inch;
+// the layer makes them at the system's setting, each scaled by its dots per
+// inch over 96, as a program whose manifest declares it DPI-aware must do
+// itself. At 96 every number stays as it is given.
+int dpi();  // the system's setting, read once
+int scaled(int pixels);    // 96-DPI pixels at the setting
+int unscaled(int pixels);  // pixels at the setting as 96-DPI pixels
+// Layouts that measure texts in the default font of a device context (the
+// system font) measure in this one: none at 96 dots per inch, the default
+// font itself; at any other setting the system font at its 96-DPI size, so
+// that a measured width is in 96-DPI pixels and grows with the window as
+// the controls' own fonts do.
+HFONT layout_measuring_font();
+
 struct Font {
   std::wstring face = L"Arial";
   int points = 9;
@@ -38,6 +53,7 @@ extern bool main_window_first;
 extern bool balloon_tooltips;
 extern bool custom_tooltips;
 
+// Positions and sizes at 96 dots per inch (see dpi()).
 struct WindowDef {
   std::wstring name;
   std::wstring title;
@@ -137,5 +153,12 @@ bool has_shield(HWND button);
 
 void center_on_screen(HWND window);
 void center_in_work_area(HWND window);
+// Centres the window over another (null: over the screen).
+void center_over(HWND window, HWND owner);
+// Moves a window to 96-DPI offsets from another window's top-left corner
+// (null: from the screen's), size unchanged.
+void move_window(HWND window, int x, int y, HWND from = nullptr);
+// Gives a window a new outer size in 96-DPI pixels, place unchanged.
+void resize_window(HWND window, int width, int height);
 
 }  // namespace kit

@@ -18,28 +18,27 @@ HWND add(HWND box, const std::wstring& name, const wchar_t* cls, DWORD style, in
 
 std::optional<std::wstring> input_box(const InputBoxDef& def) {
   HWND owner = def.owner ? def.owner : GetActiveWindow();
+  // The layout in 96-DPI pixels, like every size the layer is given; the
+  // frame is the system's, at the setting, so it is measured there.
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_DLGMODALFRAME);
   const int edit_row = kMargin + (def.prompt.empty() ? 0 : kPromptHeight + 4);
   const int buttons_row = edit_row + def.edit_height + kMargin;
-  RECT outer = {0, 0, 100, buttons_row + kButtonHeight + kMargin};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, WS_EX_DLGMODALFRAME);
-  const int height = outer.bottom - outer.top;
-  const int client_width = def.width - (outer.right - outer.left - 100);
+  const int height = buttons_row + kButtonHeight + kMargin + unscaled(frame.bottom - frame.top);
+  const int client_width = def.width - unscaled(frame.right - frame.left);
   const int left = (client_width - def.edit_width) / 2;
 
-  RECT over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (owner) GetWindowRect(owner, &over);
   WindowDef w;
   w.name = L"InputBox";
   w.title = def.title;
   w.width = def.width;
   w.height = height;
-  w.x = over.left + ((over.right - over.left) - def.width) / 2;
-  w.y = over.top + ((over.bottom - over.top) - height) / 2;
   w.style = kStyle;
   w.ex_style = WS_EX_DLGMODALFRAME;
   w.modal = true;
   w.owner = owner;
   HWND box = define_window(w);
+  center_over(box, owner);
 
   const Font font{L"Arial", 9, false};
   if (!def.prompt.empty())

@@ -31,7 +31,7 @@ LRESULT paint_header_item(const HeaderState& state, NMCUSTOMDRAW* cd) {
   SelectedObject font(cd->hdc, font_handle(state.look.font));
   SetBkMode(cd->hdc, TRANSPARENT);
   if (state.look.text != kNoColour) SetTextColor(cd->hdc, state.look.text);
-  InflateRect(&rc, -6, 0);
+  InflateRect(&rc, -scaled(6), 0);
   DrawTextW(cd->hdc, text, -1, &rc, align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   return CDRF_SKIPDEFAULT;
 }
@@ -68,7 +68,7 @@ void list_set_columns(HWND list, const std::vector<ListColumn>& columns) {
     LVCOLUMNW col = {};
     col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
     col.fmt = columns[k].format;
-    col.cx = columns[k].width;
+    col.cx = scaled(columns[k].width);
     std::wstring header = columns[k].header;
     col.pszText = header.data();
     col.iSubItem = static_cast<int>(k);

@@ -11,7 +11,7 @@ namespace kit {
 
 struct ListColumn {
   std::wstring header;
-  int width = 100;
+  int width = 100;  // at 96 dots per inch
   int format = LVCFMT_LEFT;  // LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_RIGHT
 };
 

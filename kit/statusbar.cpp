@@ -19,7 +19,8 @@ HWND add_status_bar(HWND window, const std::wstring& name, const Font& font, con
   def.style = CCS_BOTTOM;
   def.font = font;
   HWND bar = add_control(window, def);
-  std::vector<int> ends = part_ends;
+  std::vector<int> ends;
+  for (int end : part_ends) ends.push_back(scaled(end));
   SendMessageW(bar, SB_SETPARTS, ends.size(), reinterpret_cast<LPARAM>(ends.data()));
   SendMessageW(bar, WM_SIZE, 0, 0);  // height from the font, along the bottom
   return bar;

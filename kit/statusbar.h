@@ -10,7 +10,7 @@
 
 namespace kit {
 
-// part_ends: the right edge of each part in client pixels.
+// part_ends: the right edge of each part in client pixels at 96 dots per inch.
 HWND add_status_bar(HWND window, const std::wstring& name, const Font& font, const std::vector<int>& part_ends);
 std::vector<int> status_part_ends(HWND bar);
 void status_set_text(HWND bar, int part, const std::wstring& text, bool raised);

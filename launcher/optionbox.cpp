@@ -34,9 +34,12 @@ std::wstring as_shown(const std::wstring& text) {
 
 }  // namespace
 
+// The box is laid out in 96-DPI pixels, so its texts are measured in the
+// font that gives those (the default font itself at 96 dots per inch).
 int GETMINWIDTH(HWND window, const std::wstring& text) {
   kit::WindowDC dc(window);
   if (!dc) return 0;
+  kit::SelectedObject font(dc.get(), kit::layout_measuring_font());
   const DWORD extent = GetTabbedTextExtentW(dc.get(), text.c_str(), static_cast<int>(text.size()), 0, nullptr);
   return static_cast<int>(LOWORD(extent));
 }
@@ -48,6 +51,7 @@ int TITLELEN(const std::wstring& title) {
 int ITEMSMAXLEN(const std::vector<std::wstring>& choices) {
   kit::WindowDC dc(GetActiveWindow());
   if (!dc) return 0;
+  kit::SelectedObject font(dc.get(), kit::layout_measuring_font());
   int widest = 0;
   for (const auto& choice : choices) {
     SIZE size = {};
@@ -78,7 +82,8 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
   const int widest_choice = ITEMSMAXLEN(choices);
   const int value = preselected.value_or(1);
   const OptionBoxLayout layout =
-      option_box_layout(static_cast<int>(choices.size()), widest_choice, title_width, GetSystemMetrics(SM_CXFRAME));
+      option_box_layout(static_cast<int>(choices.size()), widest_choice, title_width,
+                        kit::unscaled(GetSystemMetrics(SM_CXFRAME)));
 
   kit::main_window_first = false;
   kit::WindowDef def;

@@ -17,7 +17,9 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
               std::optional<int> preselected, const std::wstring& icon);
 
 // Pixel widths in the default font of a device context with no font
-// selected (the system font). 0 when no device context can be had.
+// selected (the system font), as it measures at 96 dots per inch whatever
+// the setting (kit::layout_measuring_font). 0 when no device context can be
+// had.
 int GETMINWIDTH(HWND window, const std::wstring& text);
 int TITLELEN(const std::wstring& title);
 int ITEMSMAXLEN(const std::vector<std::wstring>& choices);

@@ -102,13 +102,9 @@ void PRG_TEMPLATE(bool remove) {
 
 void PREFERENCES() {
   HWND setup = kit::find_window(L"SetUp");
-  RECT at = {};
-  GetWindowRect(setup, &at);
   kit::WindowDef def;
   def.name = L"Prefer";
   def.title = texts::kPreferTitle;
-  def.x = at.left + 152;
-  def.y = at.top + 86;
   def.width = 326;
   def.height = 350;
   def.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
@@ -155,7 +151,8 @@ void PREFERENCES() {
   kit::on_click(cancel, [w] { kit::release(w); });
 
   PRG_STYLE(style);
-  SetWindowPos(w, nullptr, at.left + 152, at.top + 86, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // 86 below and 152 right of the setup window's top-left corner.
+  kit::move_window(w, 152, 86, setup);
   set_label_cursor(code_page, false);
   kit::activate(w);
 }

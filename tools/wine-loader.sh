@@ -123,10 +123,11 @@ ostrivel_step() {
 # Starts a virtual screen on a free display: Xvfb picks the number and tells
 # it on fd 3. Sets $xvfb_pid and exports DISPLAY; when the server does not
 # come up, shows what it printed and returns 1.
-#   ostrivel_start_xvfb FOLDER   (keeps the display number and the log there)
+#   ostrivel_start_xvfb FOLDER [WIDTHxHEIGHT]   (keeps the display number and
+#   the log in FOLDER; the screen is 1024x768 unless given)
 ostrivel_start_xvfb() {
-  local work=$1 _
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  local work=$1 screen=${2:-1024x768} _
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 200); do
     [ -s "$work/display" ] && break

@@ -1,11 +1,13 @@
 #!/bin/bash
 # Runs one test program in a fresh copy of the session's Wine prefix.
 #
-#   wine-run.sh SESSION GROUP BIN [--drive LETTER] [--32bit] -- PROGRAM.exe [ARGS...]
+#   wine-run.sh SESSION GROUP BIN [--drive LETTER] [--dpi N] [--32bit] -- PROGRAM.exe [ARGS...]
 #
 # BIN is the folder of the Windows build's programs; it is copied to
 # C:\ostrivel-tests in the prefix, and PROGRAM runs from there. --drive d
-# maps an extra drive letter to an empty folder of the group's own. --32bit
+# maps an extra drive letter to an empty folder of the group's own. --dpi N
+# sets the display scaling to N dots per inch (96 is 100 %), on a screen
+# that much larger than 1024 x 768. --32bit
 # marks a 32-bit build: where this machine cannot run it, the group ends at
 # once with 77 (CTest's "skipped") and one line that names the cause.
 set -euo pipefail
@@ -13,10 +15,12 @@ set -euo pipefail
 source "$(dirname "$0")/wine-loader.sh"
 session=${1:?session}; group=${2:?group}; bin=${3:?bin}; shift 3
 drives=()
+dpi=
 needs_32bit=
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
     --drive) drives+=("$2"); shift 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
     --32bit) needs_32bit=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -47,6 +51,14 @@ cp -al "$session/template" "$prefix"
 for f in "$prefix"/*.reg "$prefix"/drive_c/windows/*.ini; do
   cp --remove-destination "$session/template/${f#"$prefix"/}" "$f"
 done
+# A process takes its dots per inch from the user's LogPixels when the
+# wineserver loads the registry, so it goes in before the server starts.
+if [ -n "$dpi" ]; then
+  desktop='^\[Control Panel\\\\Desktop\] '
+  sed -i "/$desktop/a \"LogPixels\"=dword:$(printf %08x "$dpi")" "$prefix/user.reg"
+  grep -A1 "$desktop" "$prefix/user.reg" | grep -q '^"LogPixels"=' ||
+    { echo "Failed: the display scaling could not be set in $prefix/user.reg" >&2; exit 1; }
+fi
 for d in "${drives[@]}"; do
   mkdir -p "$prefix/drive_$d"
   ln -s "../drive_$d" "$prefix/dosdevices/$d:"
@@ -63,7 +75,10 @@ cleanup() {
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-ostrivel_start_xvfb "$prefix" || exit 1
+# A screen of 1024 x 768 at 100 %, and as much larger as the scaling is.
+screen=1024x768
+[ -z "$dpi" ] || screen="$((1024 * dpi / 96))x$((768 * dpi / 96))"
+ostrivel_start_xvfb "$prefix" "$screen" || exit 1
 wineserver -p
 cd "$prefix/drive_c/ostrivel-tests"
 # The output goes to a file (not a pipe: Wine's own background processes

@@ -106,4 +106,12 @@ void Machine::folder(const HmgFolder& def) {
   if (def.hidden) SetFileAttributesW(def.path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
 }
 
+void click_part(HWND bar, int part) {
+  RECT rc = {};
+  SendMessageW(bar, SB_GETRECT, part, reinterpret_cast<LPARAM>(&rc));
+  const LPARAM pos = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+  PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, pos);
+  PostMessageW(bar, WM_LBUTTONUP, 0, pos);
+}
+
 }  // namespace discovery_test

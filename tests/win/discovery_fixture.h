@@ -51,6 +51,9 @@ class Machine : public ::testing::Test {
   std::vector<std::wstring> folders_;
 };
 
+// A left click in the middle of a status-bar part.
+void click_part(HWND bar, int part);
+
 void set_stamp(const std::wstring& path, std::uint64_t yyyymmddhhmmss, bool folder);
 void remove_tree(const std::wstring& path);
 

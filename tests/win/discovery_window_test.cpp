@@ -43,15 +43,6 @@ int windows_named(const std::wstring& name) {
   return s.n;
 }
 
-// A left click in the middle of a status-bar part.
-void click_part(HWND bar, int part) {
-  RECT rc = {};
-  SendMessageW(bar, SB_GETRECT, part, reinterpret_cast<LPARAM>(&rc));
-  const LPARAM pos = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-  PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, pos);
-  PostMessageW(bar, WM_LBUTTONUP, 0, pos);
-}
-
 std::vector<std::wstring> column_of(HWND grid, int column) {
   std::vector<std::wstring> cells;
   for (int r = 0; r < driver::list_count(grid); ++r) cells.push_back(driver::list_text(grid, r, column));

@@ -15,6 +15,7 @@
 #include "launcher/runtime.h"
 #include "setup/setup.h"
 #include "setup/template.h"
+#include "setup_layouts.h"
 
 namespace {
 
@@ -25,29 +26,15 @@ const std::wstring kFolder = L"C:\\ostrivel-tests\\setup";
 const std::wstring kExe = kFolder + L"\\Ostrivel.exe";
 const std::wstring kTemplate = kFolder + L"\\Template.prg";
 
-struct Box {
-  int left, top, width, height;
-};
+using setup_test::Box;
+using setup_test::Want;
+
 Box box_of(HWND control) {
   RECT rc = driver::client_rect_in_parent(control);
   return {rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
 }
-bool operator==(const Box& a, const Box& b) {
-  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
-}
-std::ostream& operator<<(std::ostream& o, const Box& b) {
-  return o << b.left << "," << b.top << " " << b.width << "x" << b.height;
-}
 
-// Where each control stands, and its text (null: not checked).
-struct Want {
-  const wchar_t* name;
-  int option;
-  Box box;
-  const wchar_t* text;
-};
-template <size_t N>
-void expect_controls(HWND window, const Want (&wants)[N]) {
+void expect_controls(HWND window, const std::vector<Want>& wants) {
   for (const Want& want : wants) {
     HWND c = driver::control(window, want.name, want.option);
     ASSERT_TRUE(c) << kit::narrow(want.name);
@@ -162,19 +149,7 @@ TEST_F(SetupWindows, SetupWindowAsBuilt) {
     EXPECT_EQ(rc.top, (GetSystemMetrics(SM_CYSCREEN) - 422) / 2);
     EXPECT_EQ(driver::style(w) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
     EXPECT_TRUE(driver::style(w) & WS_SYSMENU);
-    const Want wants[] = {
-        {L"Frame_1", 0, {20, 10, 260, 196}, L"Run IDE from"},
-        {L"RadioGroup_1", 1, {40, 40, 220, 28}, L"Select HMG installed version"},
-        {L"RadioGroup_1", 2, {40, 65, 220, 28}, L"Higher HMG version number"},
-        {L"RadioGroup_1", 3, {40, 90, 220, 28}, L"Specific IDE (User default version)"},
-        {L"Label_1", 0, {60, 120, 190, 24}, nullptr},
-        {L"Button_3", 0, {50, 162, 200, 30}, L"&Preferences"},
-        {L"Check_1", 0, {40, 230, 230, 38}, L"Set IDE for HBP extension file as associated program"},
-        {L"Check_2", 0, {40, 280, 230, 38}, L"Make this program executable from everywhere (Prompt and Explorer)"},
-        {L"Button_1", 0, {30, 350, 100, 28}, L"&Confirm"},
-        {L"Button_2", 0, {170, 350, 100, 28}, L"&Quit"},
-    };
-    expect_controls(w, wants);
+    expect_controls(w, setup_test::kSetupControls);
     for (const wchar_t* check : {L"Check_1", L"Check_2"})
       EXPECT_EQ(driver::style(driver::control(w, check)) & (BS_MULTILINE | BS_CENTER),
                 static_cast<DWORD>(BS_MULTILINE | BS_CENTER));
@@ -453,24 +428,7 @@ TEST_F(SetupPrefer, WindowAsBuiltOverTheSetup) {
     EXPECT_EQ(r.bottom - r.top, 350);
     EXPECT_EQ(driver::style(p) & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
     EXPECT_FALSE(driver::is_enabled(setup));
-    const Want wants[] = {
-        {L"Frame_1", 0, {10, 10, 300, 180}, L"Generate files according to"},
-        {L"RadioGroup_1", 1, {30, 40, 260, 28}, L"PRG with \"LOAD WINDOW\" through FMG file"},
-        {L"RadioGroup_1", 2, {30, 105, 260, 28}, L"PRG with \"DEFINE WINDOW\" (no FMG file)"},
-        {L"Check_1", 0, {50, 66, 120, 28}, L"Generate FMG file"},
-        {L"Button_1", 0, {50, 140, 220, 30}, L"Create Template for PRG file"},
-        {L"Frame_2", 0, {48, 137, 232, 35}, L""},
-        {L"Button_2", 0, {50, 140, 78, 30}, L"Edit"},
-        {L"Label_1", 0, {128, 146, 71, 20}, L"Template"},
-        {L"Button_3", 0, {200, 140, 78, 30}, L"Delete"},
-        {L"Label_2", 0, {36, 208, 74, 18}, L"Code page:"},
-        {L"RadioGroup_2", 1, {120, 204, 90, 28}, L"ANSI"},
-        {L"RadioGroup_2", 2, {210, 204, 90, 28}, L"UNICODE"},
-        {L"Label_3", 0, {38, 232, 250, 16}, L"Subject to alternation due to HMG version"},
-        {L"Button_4", 0, {30, 280, 100, 28}, L"&Ok"},
-        {L"Button_5", 0, {195, 280, 100, 28}, L"&Cancel"},
-    };
-    expect_controls(p, wants);
+    expect_controls(p, setup_test::kPreferControls);
     // The label cursor is cleared while the window is shown...
     EXPECT_EQ(label_cursor(driver::control(p, L"Label_2")), nullptr);
     driver::click(driver::control(p, L"Button_5"));
