@@ -180,17 +180,31 @@ std::optional<FileIdentity> identity(const std::wstring& path) {
   return FileIdentity{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
-std::wstring long_full_path(const std::wstring& name) {
-  const std::wstring full = full_path(name);
-  DWORD n = GetLongPathNameW(full.c_str(), nullptr, 0);
-  if (n == 0) return full;
+// The long spelling of a path that exists; nullopt for one that does not.
+std::optional<std::wstring> existing_long_path(const std::wstring& path) {
+  DWORD n = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (n == 0) return std::nullopt;
   std::wstring buf(n, L'\0');
-  n = GetLongPathNameW(full.c_str(), buf.data(), n);
-  if (n == 0 || n >= buf.size()) return full;
+  n = GetLongPathNameW(path.c_str(), buf.data(), n);
+  if (n == 0 || n >= buf.size()) return std::nullopt;
   buf.resize(n);
   return buf;
 }
 }  // namespace
+
+std::wstring long_full_path(const std::wstring& name) {
+  const std::wstring full = full_path(name);
+  // A file not yet written (and a folder not yet made) has no long
+  // spelling: the longest start of the path that exists gets its own, and
+  // the rest follows as it stands.
+  const size_t root = path_root_length(full);
+  for (size_t end = full.size(); end > 0;) {
+    if (std::optional<std::wstring> found = existing_long_path(full.substr(0, end))) return *found + full.substr(end);
+    end = full.find_last_of(L'\\', end - 1);
+    if (end == std::wstring::npos || end < root) break;
+  }
+  return full;
+}
 
 std::optional<bool> same_identity(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b) {
   if (!a || !b || a->index == 0 || b->index == 0) return std::nullopt;

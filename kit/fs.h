@@ -51,6 +51,10 @@ std::vector<Entry> list(const std::wstring& mask);
 std::optional<std::uint32_t> last_write_date(const std::wstring& path);
 
 std::wstring full_path(const std::wstring& name);
+// The full path with every part that exists in its long spelling (no 8.3
+// short names), the parts behind them as they stand: so a file not yet
+// written shows by its folder's long spelling.
+std::wstring long_full_path(const std::wstring& name);
 // True when both names lead to one file, however each is spelled (letter
 // case, 8.3 short names, "\\?\" prefixes, links): the same volume and file
 // index, or, where that is unknown, the same long full path. A folder is

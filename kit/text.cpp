@@ -1,5 +1,7 @@
 #include "kit/text.h"
 
+#include <algorithm>
+
 namespace kit {
 
 namespace {
@@ -175,6 +177,26 @@ std::wstring strip_extension(const std::wstring& name) {
 
 std::wstring join_path(const std::wstring& folder, const std::wstring& name) {
   return folder + L"\\" + name;
+}
+
+size_t path_root_length(const std::wstring& path) {
+  size_t start = 0;
+  bool share = false;
+  if (path.compare(0, 4, L"\\\\?\\") == 0 || path.compare(0, 4, L"\\\\.\\") == 0) {
+    start = 4;
+    share = equal_ignoring_case(path.substr(4, 4), L"UNC\\");
+    if (share) start = 8;
+  } else if (path.compare(0, 2, L"\\\\") == 0) {
+    start = 2;
+    share = true;
+  }
+  if (share) {
+    const size_t server = path.find(L'\\', start);
+    const size_t end = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
+    return end == std::wstring::npos ? path.size() : end + 1;
+  }
+  const bool drive = path.size() > start + 1 && path[start + 1] == L':';
+  return drive ? std::min(path.size(), start + 3) : start;
 }
 
 std::wstring quoted_argument(const std::wstring& text) {

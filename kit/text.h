@@ -52,6 +52,10 @@ std::wstring name_part(const std::wstring& path);
 std::wstring strip_extension(const std::wstring& name);
 // Joins with "\".
 std::wstring join_path(const std::wstring& folder, const std::wstring& name);
+// The length of a full path's root, which has no folder above it: a drive
+// ("C:\"), a share ("\\server\share\"), or either behind "\\?\" or "\\.\"
+// ("\\?\C:\", "\\?\UNC\server\share\"); 0 for a path that has none.
+size_t path_root_length(const std::wstring& path);
 
 // One argument of a command line, in double quotes, as Windows programs
 // split their command line back: the backslashes at its end are doubled,

@@ -28,10 +28,12 @@ bool plain_file(const std::wstring& path) {
          !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
-// Whether a path names the file a handover mark names (its full path, as
-// the mark holds it, or the same file by any other spelling).
+// Whether a path names the file a handover mark names, by any spelling:
+// the same long full path, which sees through 8.3 folder names even for a
+// file not yet written, or the same file.
 bool is_handed_file(const std::wstring& path, const std::wstring& handed) {
-  return kit::equal_ignoring_case(kit::full_path(path), handed) || kit::same_file(path, handed);
+  return kit::equal_ignoring_case(kit::long_full_path(path), kit::long_full_path(handed)) ||
+         kit::same_file(path, handed);
 }
 
 // A file of that name whatever its attributes (a folder is no file).

@@ -484,23 +484,40 @@ TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
   const std::string open_project = "@\"" + kit::narrow(app_) + "\" \"%~dpn1.hbp\"\r\n";
   driver::write_bytes(launcher, open_project);
   // The same after a wait past the 5 s that a handover counts for.
-  driver::write_bytes(slow, "@\"" + kit::narrow(driver::exe_folder()) + "\\wait_ms.exe\" 6000\r\n" + open_project);
+  const std::string wait = "@\"" + kit::narrow(driver::exe_folder()) + "\\wait_ms.exe\" 6000\r\n";
+  driver::write_bytes(slow, wait + open_project);
+  // The same, but handing on the project in its folder's 8.3 spelling, for
+  // a main program file not yet written: a missing file has no identity,
+  // so only its folder's long spelling shows it for the file handed over.
+  const std::wstring long_folder = case_ + L"\\Long Project Folder";
+  make_folders(long_folder);
+  driver::write_bytes(long_folder + L"\\demo.hbp", "demo.prg\r\n");
+  wchar_t short_folder[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameW(long_folder.c_str(), short_folder, MAX_PATH), 0u);
+  ASSERT_FALSE(kit::equal_ignoring_case(short_folder, long_folder)) << "no short name to try";
+  const std::wstring slow_short = case_ + L"\\tools\\slow short.cmd";
+  driver::write_bytes(slow_short, wait + "@\"" + kit::narrow(app_) + "\" \"%~dpns1.hbp\"\r\n");
   struct Case {
     const char* spelling;
     std::wstring program;
     size_t ostrivels, ides;  // started in all
+    std::wstring folder = {};  // of the project; empty: work_
   };
   const Case cases[] = {
-      {"other letter case", kit::upper(app_), 1, 1},       {"8.3 short name", short_name, 1, 1},
-      {"\\\\?\\ prefix", L"\\\\?\\" + app_, 1, 1},         {"batch file", batch, 2, 1},
+      {"other letter case", kit::upper(app_), 1, 1},
+      {"8.3 short name", short_name, 1, 1},
+      {"\\\\?\\ prefix", L"\\\\?\\" + app_, 1, 1},
+      {"batch file", batch, 2, 1},
       {"launcher that opens the project", launcher, 2, 2},
       {"launcher that waits, then opens the project", slow, 2, 2},
+      {"launcher that waits, then opens the project by its 8.3 folder", slow_short, 2, 2, long_folder},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spelling);
+    const std::wstring folder = c.folder.empty() ? work_ : c.folder;
     driver::write_bytes(batch, "@echo %~1>>\"" + kit::narrow(ran) + "\"\r\n\"" + kit::narrow(app_) + "\" \"%~1\"");
     driver::associate(L".prg", L"\"" + c.program + L"\" \"%1\"");
-    driver::TracedRun run(app_, L"demo", work_);
+    driver::TracedRun run(app_, L"demo", folder);
     bool asked = false;
     const bool ended = driver::wait_until(
         [&] {
@@ -518,8 +535,13 @@ TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
     const std::vector<Start> ides = starts_of(hmg_ + L"\\IDE\\IDE.exe");
     EXPECT_EQ(ides.size(), c.ides);
     for (const Start& ide : ides) {
-      EXPECT_EQ(ide.args, std::vector<std::wstring>{work_ + L"\\demo.hbp"});
+      // By the spelling the launcher gave.
+      ASSERT_EQ(ide.args.size(), 1u);
+      EXPECT_TRUE(kit::same_file(ide.args[0], folder + L"\\demo.hbp")) << kit::narrow(ide.args[0]);
       EXPECT_EQ(ide.mark, L"") << "the IDE inherited the handover";
+    }
+    if (c.program == slow_short && ides.size() == 2) {
+      EXPECT_EQ(ides[1].args[0], std::wstring(short_folder) + L"\\demo.hbp") << "cmd gave no 8.3 spelling";
     }
     EXPECT_TRUE(starts_of(prg_app_).empty());
     if (c.program == batch) {

@@ -43,6 +43,22 @@ TEST(Text, PathParts) {
   EXPECT_EQ(kit::strip_extension(L"Main"), L"Main");
 }
 
+// The root a path's folders hang from; a long spelling is never looked
+// for above it.
+TEST(Text, PathRoots) {
+  const std::pair<const wchar_t*, size_t> cases[] = {
+      {L"C:\\Work\\demo.prg", 3},
+      {L"C:\\", 3},
+      {L"\\\\server\\share\\demo.prg", 15},
+      {L"\\\\server\\share", 14},
+      {L"\\\\?\\C:\\Work", 7},
+      {L"\\\\?\\UNC\\server\\share\\demo.prg", 21},
+      {L"\\\\.\\C:\\Work", 7},
+      {L"demo.prg", 0},
+  };
+  for (const auto& [path, root] : cases) EXPECT_EQ(kit::path_root_length(path), root) << kit::narrow(path);
+}
+
 TEST(Text, ReplaceAllIsExactAndDoesNotRescan) {
   EXPECT_EQ(kit::replace_all(std::string("<a><a>"), "<a>", "<a><a>"), "<a><a><a><a>");
   EXPECT_EQ(kit::replace_all(std::string("<A>"), "<a>", "x"), "<A>");

@@ -181,6 +181,33 @@ TEST(KitFiles, SameFileSeesThroughSpellings) {
   RemoveDirectoryW(folder.c_str());
 }
 
+// Every part of a path that exists in its long spelling, the rest as it
+// stands: a file not yet written, in a folder given by its 8.3 name, shows
+// by the folder's long spelling; nothing is looked for above a root.
+TEST(KitFiles, ALongFullPathSpellsOutWhatExists) {
+  const std::wstring folder = driver::exe_folder() + L"\\long path Long Folder Name";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring file = folder + L"\\Program Name.prg";
+  driver::write_bytes(file, "x");
+  wchar_t short_folder[MAX_PATH] = {}, short_file[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameW(folder.c_str(), short_folder, MAX_PATH), 0u);
+  ASSERT_GT(GetShortPathNameW(file.c_str(), short_file, MAX_PATH), 0u);
+  ASSERT_STRNE(short_folder, folder.c_str());
+  const std::wstring s = short_folder;
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {short_file, file},
+      {s + L"\\missing.prg", folder + L"\\missing.prg"},
+      {s + L"\\Missing Folder\\sub\\missing.prg", folder + L"\\Missing Folder\\sub\\missing.prg"},
+      {s + L"\\..\\long path Long Folder Name\\missing.prg", folder + L"\\missing.prg"},
+      {L"C:\\Missing Root Folder\\x.prg", L"C:\\Missing Root Folder\\x.prg"},
+      {L"\\\\nowhere\\share\\x.prg", L"\\\\nowhere\\share\\x.prg"},
+  };
+  for (const auto& [spelling, long_spelling] : cases)
+    EXPECT_EQ(kit::long_full_path(spelling), long_spelling) << kit::narrow(spelling);
+  DeleteFileW(file.c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
 // An identity that a file system does not really give (an index of zero,
 // as some network file systems report for every file) says nothing, so
 // that the comparison falls back to the path.
