@@ -83,10 +83,8 @@ void MAIN(const std::vector<std::wstring>& arguments) {
   // (a launcher's doing): the flow goes on, but hands nothing on again.
   // Started later: the flow goes on, and only the file handed over is not
   // handed on again.
-  const HandoverAtStart at_start = take_handover(ENTRY.project_text);
-  if (at_start.handover == Handover::its_own_file) return;
-  ENTRY.in_handover_chain = at_start.handover == Handover::in_the_chain;
-  ENTRY.handed_file = at_start.handed_file;
+  ENTRY.mark_at_start = take_handover(ENTRY.project_text);
+  if (ENTRY.mark_at_start.role == ChainRole::its_own_file) return;
   ENTRY.prg_program = GETAPPBYEXT(L".PRG");
   // This executable, and what opens .hbp files now.
   ENTRY.executable_path = kit::module_path();

@@ -16,9 +16,8 @@ namespace ostrivel {
 
 namespace {
 
-// The environment variable through which the project flow hands the main
-// program file to the program for .prg files.
-constexpr const wchar_t* kHandedOver = L"OSTRIVEL_HANDED_OVER";
+// The name of the environment variable that holds the handover mark.
+constexpr const wchar_t* kHandoverMarkVariable = L"OSTRIVEL_HANDED_OVER";
 
 // A plain file of exactly that name: not a folder, not hidden, not a system
 // file. Names are taken literally (no wildcards).
@@ -199,41 +198,42 @@ void PROJECT_FLOW(const std::wstring& project_text) {
   // A run that a launcher made of a handover a moment ago (a program for
   // .prg files that opens the file's project, say) hands nothing on: that
   // start would be the next round of the same chain.
-  if (ENTRY.in_handover_chain) return;
+  if (ENTRY.mark_at_start.role == ChainRole::in_the_chain) return;
   // Nor is a main program file handed on to the program that holds it
   // already, however long ago it was handed over: a launcher that takes
   // longer than a handover counts for (a slow start, a virus scan) would
   // otherwise go round again and again.
   const std::wstring main_path = main_file_path(*CHBPPATH, CFILEMAIN.value_or(std::wstring()));
-  if (!ENTRY.handed_file.empty() && is_handed_file(main_path, ENTRY.handed_file)) return;
+  const std::wstring& handed_file = ENTRY.mark_at_start.handed_file;
+  if (!handed_file.empty() && is_handed_file(main_path, handed_file)) return;
   // What no comparison sees through (Ostrivel.bat, a launcher of some
   // other kind) is caught by the start it leads to: the main program file
   // and the moment are handed on in the environment of this one start, and
   // a copy of this program started from it reads them (take_handover).
-  SetEnvironmentVariableW(kHandedOver, handover_mark(GetTickCount64(), kit::full_path(main_path)).c_str());
+  SetEnvironmentVariableW(kHandoverMarkVariable, handover_mark(GetTickCount64(), kit::full_path(main_path)).c_str());
   shell_start(ENTRY.prg_program, kit::quoted_argument(main_path));
-  SetEnvironmentVariableW(kHandedOver, nullptr);
+  SetEnvironmentVariableW(kHandoverMarkVariable, nullptr);
 }
 
-HandoverAtStart take_handover(const std::wstring& project_text) {
+MarkAtStart take_handover(const std::wstring& project_text) {
   // Asked at every start: without the mark this is one lookup, nothing more.
-  const DWORD size = GetEnvironmentVariableW(kHandedOver, nullptr, 0);
+  const DWORD size = GetEnvironmentVariableW(kHandoverMarkVariable, nullptr, 0);
   if (size == 0) return {};
   std::vector<wchar_t> buffer(size, L'\0');
-  const DWORD n = GetEnvironmentVariableW(kHandedOver, buffer.data(), size);
+  const DWORD n = GetEnvironmentVariableW(kHandoverMarkVariable, buffer.data(), size);
   // The mark is for this start alone, never for what this one starts.
-  SetEnvironmentVariableW(kHandedOver, nullptr);
+  SetEnvironmentVariableW(kHandoverMarkVariable, nullptr);
   if (n == 0 || n >= size) return {};
-  const std::optional<HandedOver> handed = read_handover(std::wstring(buffer.data(), n), GetTickCount64());
-  if (!handed) return {};
-  HandoverAtStart at_start;
-  at_start.handed_file = handed->file;
-  if (handed->fresh) {
+  const std::optional<HandoverMark> mark = read_handover(std::wstring(buffer.data(), n), GetTickCount64());
+  if (!mark) return {};
+  MarkAtStart taken;
+  taken.handed_file = mark->file;
+  if (mark->fresh) {
     const std::wstring text = kit::trim(project_text);
-    const bool same = !text.empty() && is_handed_file(text, handed->file);
-    at_start.handover = same ? Handover::its_own_file : Handover::in_the_chain;
+    const bool same = !text.empty() && is_handed_file(text, mark->file);
+    taken.role = same ? ChainRole::its_own_file : ChainRole::in_the_chain;
   }
-  return at_start;
+  return taken;
 }
 
 }  // namespace ostrivel

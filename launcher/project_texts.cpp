@@ -212,7 +212,7 @@ std::wstring handover_mark(unsigned long long now_ms, const std::wstring& path) 
   return std::to_wstring(now_ms) + L" " + path;
 }
 
-std::optional<HandedOver> read_handover(const std::wstring& mark, unsigned long long now_ms) {
+std::optional<HandoverMark> read_handover(const std::wstring& mark, unsigned long long now_ms) {
   const size_t blank = mark.find(L' ');
   if (blank == 0 || blank == std::wstring::npos || blank > 19 || blank + 1 == mark.size()) return std::nullopt;
   unsigned long long made = 0;
@@ -220,7 +220,7 @@ std::optional<HandedOver> read_handover(const std::wstring& mark, unsigned long 
     if (mark[i] < L'0' || mark[i] > L'9') return std::nullopt;
     made = made * 10 + static_cast<unsigned>(mark[i] - L'0');
   }
-  return HandedOver{mark.substr(blank + 1), made <= now_ms && now_ms - made <= kHandoverWindowMs};
+  return HandoverMark{mark.substr(blank + 1), made <= now_ms && now_ms - made <= kHandoverWindowMs};
 }
 
 }  // namespace ostrivel

@@ -92,14 +92,14 @@ std::wstring main_file_path(const std::wstring& folder, const std::wstring& main
 // the machine started) and the file's full path.
 inline constexpr unsigned kHandoverWindowMs = 5000;
 std::wstring handover_mark(unsigned long long now_ms, const std::wstring& path);
-// What a mark says: the file handed over, and whether the mark was made at
-// most kHandoverWindowMs before now (a launcher acts on a handover at once,
-// a person only later; a mark from the future is not fresh). Nothing for a
-// text that is no mark.
-struct HandedOver {
+// One reading of a mark: the file handed over, and whether the mark was
+// made at most kHandoverWindowMs before now (a launcher acts on a handover
+// at once, a person only later; a mark from the future is not fresh).
+// Nothing for a text that is no mark.
+struct HandoverMark {
   std::wstring file;
   bool fresh = false;
 };
-std::optional<HandedOver> read_handover(const std::wstring& mark, unsigned long long now_ms);
+std::optional<HandoverMark> read_handover(const std::wstring& mark, unsigned long long now_ms);
 
 }  // namespace ostrivel

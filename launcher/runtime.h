@@ -25,6 +25,25 @@ extern std::optional<std::wstring> CHBPPATH;
 extern std::optional<std::wstring> CHBPFILE;
 extern std::optional<std::wstring> CFILEMAIN;
 
+// How a start stands in a handover chain: the project flow hands its main
+// program file to the program for .prg files with a mark in the
+// environment, and a start made by that program, directly or through a
+// batch file or any other launcher, finds it there.
+enum class ChainRole {
+  none,          // no fresh mark: a start like any other
+  its_own_file,  // started soon after on the file handed over: .prg files
+                 // open with this program, and the run ends at once
+  in_the_chain,  // started soon after on something else that a launcher
+                 // made of it: the IDE starts, but nothing is handed on
+};
+// What a start took from the mark.
+struct MarkAtStart {
+  ChainRole role = ChainRole::none;
+  // The file that any mark hands over, whatever its age: the program it
+  // went to holds it already, so no start hands it over again.
+  std::wstring handed_file;
+};
+
 // Values the entry keeps for its own roads.
 struct EntryValues {
   std::wstring project_text;
@@ -33,8 +52,7 @@ struct EntryValues {
   std::wstring template_path;       // executable's folder + "\Template.prg"
   std::string main_initial_text;    // UTF-8 BOM when LUTF
   std::string form_initial_text;    // UTF-8 BOM when LUTF
-  bool in_handover_chain = false;   // started by a launcher on a handover just made
-  std::wstring handed_file;         // the file a handover mark names, however old
+  MarkAtStart mark_at_start;        // what this start took from a handover mark
 };
 extern EntryValues ENTRY;
 

@@ -257,10 +257,10 @@ TEST(ProjectTexts, AHandoverMarkNamesItsFileAndIsFreshForFiveSeconds) {
   };
   for (const Case& c : marks) {
     SCOPED_TRACE(kit::narrow(c.mark));
-    const std::optional<HandedOver> handed = read_handover(c.mark, now);
-    ASSERT_TRUE(handed);
-    EXPECT_EQ(handed->file, path);
-    EXPECT_EQ(handed->fresh, c.fresh);
+    const std::optional<HandoverMark> read = read_handover(c.mark, now);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->file, path);
+    EXPECT_EQ(read->fresh, c.fresh);
   }
   const std::wstring no_marks[] = {
       L"",
