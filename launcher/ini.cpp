@@ -39,9 +39,9 @@ bool open_ini() {
         WriteFile(f.get(), bom, 2, &put, nullptr);
       }
     }
-    if (kit::file_exists(CINIFILE)) return true;
     // Still nothing there: the missing file is the error (2, as Windows
-    // says it). Something that appeared meanwhile is taken as it stands.
+    // says it). What is there now, ours or what appeared meanwhile, is
+    // taken as it stands.
     if (GetFileAttributesW(CINIFILE.c_str()) == INVALID_FILE_ATTRIBUTES) error = GetLastError();
   }
   if (error == 0) {

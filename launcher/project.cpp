@@ -29,8 +29,10 @@ bool plain_file(const std::wstring& path) {
 
 // Whether a path names the file a handover mark names, by any spelling:
 // the same long full path, which sees through 8.3 folder names even for a
-// file not yet written, or the same file.
+// file not yet written, or the same file. An empty text names none (the
+// handed file is empty when no mark was there).
 bool is_handed_file(const std::wstring& path, const std::wstring& handed) {
+  if (path.empty() || handed.empty()) return false;
   return kit::equal_ignoring_case(kit::long_full_path(path), kit::long_full_path(handed)) ||
          kit::same_file(path, handed);
 }
@@ -194,7 +196,7 @@ void PROJECT_FLOW(const std::wstring& project_text) {
   // open with"): it would take the main program file for a project, start
   // the IDE and itself again, and so on without end. Files are compared,
   // not names: the shell may give the executable back by another spelling.
-  if (names_this_executable(ENTRY.prg_program) || kit::same_file(ENTRY.prg_program, CCURPROGRAM)) return;
+  if (kit::same_file(ENTRY.prg_program, CCURPROGRAM)) return;
   // A run that a launcher made of a handover a moment ago (a program for
   // .prg files that opens the file's project, say) hands nothing on: that
   // start would be the next round of the same chain.
@@ -204,8 +206,7 @@ void PROJECT_FLOW(const std::wstring& project_text) {
   // longer than a handover counts for (a slow start, a virus scan) would
   // otherwise go round again and again.
   const std::wstring main_path = main_file_path(*CHBPPATH, CFILEMAIN.value_or(std::wstring()));
-  const std::wstring& handed_file = ENTRY.mark_at_start.handed_file;
-  if (!handed_file.empty() && is_handed_file(main_path, handed_file)) return;
+  if (is_handed_file(main_path, ENTRY.mark_at_start.handed_file)) return;
   // What no comparison sees through (Ostrivel.bat, a launcher of some
   // other kind) is caught by the start it leads to: the main program file
   // and the moment are handed on in the environment of this one start, and
@@ -223,14 +224,13 @@ MarkAtStart take_handover(const std::wstring& project_text) {
   const DWORD n = GetEnvironmentVariableW(kHandoverMarkVariable, buffer.data(), size);
   // The mark is for this start alone, never for what this one starts.
   SetEnvironmentVariableW(kHandoverMarkVariable, nullptr);
-  if (n == 0 || n >= size) return {};
+  if (n >= size) return {};  // grown since the first call: longer than the buffer
   const std::optional<HandoverMark> mark = read_handover(std::wstring(buffer.data(), n), GetTickCount64());
   if (!mark) return {};
   MarkAtStart taken;
   taken.handed_file = mark->file;
   if (mark->fresh) {
-    const std::wstring text = kit::trim(project_text);
-    const bool same = !text.empty() && is_handed_file(text, mark->file);
+    const bool same = is_handed_file(kit::trim(project_text), mark->file);
     taken.role = same ? ChainRole::its_own_file : ChainRole::in_the_chain;
   }
   return taken;

@@ -67,15 +67,16 @@ TemplateInBox template_in_box(const std::string& bytes) {
     shown.whole = to_utf16(shown.text, big_endian) == bytes;
     return shown;
   }
-  const size_t nul = bytes.find('\0');
-  const std::string before_nul = bytes.substr(0, nul);
+  // The text ends at a NUL, as the edit box's text does; the round trip
+  // then lacks it and everything behind it, so such a file is never whole.
+  const std::string before_nul = bytes.substr(0, bytes.find('\0'));
   if (kit::reads_as_utf8(before_nul)) {
     shown.text = kit::widen(before_nul);
-    shown.whole = nul == std::string::npos && kit::narrow(shown.text) == bytes;
+    shown.whole = kit::narrow(shown.text) == bytes;
   } else {
     shown.text = kit::widen_ansi(before_nul);
     shown.encoding = TemplateEncoding::ansi;
-    shown.whole = nul == std::string::npos && kit::narrow_ansi(shown.text) == bytes;
+    shown.whole = kit::narrow_ansi(shown.text) == bytes;
   }
   return shown;
 }

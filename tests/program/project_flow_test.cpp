@@ -564,6 +564,7 @@ TEST_F(ProjectFlow, AHandoverMarkCountsOnlyForAStartSoonAfter) {
   settings({});
   driver::write_bytes(work_ + L"\\demo.hbp", "demo.prg\r\n");
   driver::write_bytes(case_ + L"\\work.hbp", "demo.prg\r\n");
+  driver::write_bytes(case_ + L"\\empty.hbp", "\r\n");
   struct Case {
     const char* label;
     long long age_ms;  // negative: a mark from the future
@@ -573,6 +574,8 @@ TEST_F(ProjectFlow, AHandoverMarkCountsOnlyForAStartSoonAfter) {
   const std::wstring demo = L"\"" + work_ + L"\\demo\"";
   const Case cases[] = {
       {"the file handed over, at once", 0, work_ + L"\\demo", demo, L"", 0, 0},
+      {"the file handed over, by a \\\\?\\ spelling, at once", 0, work_ + L"\\demo.hbp",
+       L"\"\\\\?\\" + work_ + L"\\demo.hbp\"", L"", 0, 0},
       {"the file handed over, later", 6000, work_ + L"\\demo", demo, work_ + L"\\demo.hbp", 1, 1},
       {"its main program file handed over, later", 6000, work_ + L"\\demo.prg", demo, work_ + L"\\demo.hbp", 1, 0},
       {"another project, later", 6000, work_ + L"\\other.prg", demo, work_ + L"\\demo.hbp", 1, 1},
@@ -580,6 +583,8 @@ TEST_F(ProjectFlow, AHandoverMarkCountsOnlyForAStartSoonAfter) {
       {"another project, at once", 0, work_ + L"\\other.prg", demo, work_ + L"\\demo.hbp", 1, 0},
       // An empty first line hands over the folder: a folder is no file.
       {"the folder handed over", 0, work_ + L"\\", L"\"" + work_ + L"\"", case_ + L"\\work.hbp", 1, 0},
+      {"the folder handed over, later, as its main program file", 6000, case_ + L"\\", L"\"" + case_ + L"\\empty\"",
+       case_ + L"\\empty.hbp", 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -289,6 +289,7 @@ TEST_F(IniFile, ASaveThatTheNextStartWouldNotReadIsReported) {
     std::string before;
     size_t boxes;
     bool machine_keys_read = true;  // Set_for_HBP and Set_In_Path read back too
+    bool opens_hbp = false;         // Set_for_HBP as saved: .hbp files open with this program
   };
   const std::wstring keys_in_another_case =
       L"[CONFIGURATIONS]\r\nide_option=1\r\nide_hmg_version=C:\\HMG.3.4.4\r\ncompile_mode=1\r\nset_for_hbp=F\r\n"
@@ -307,6 +308,8 @@ TEST_F(IniFile, ASaveThatTheNextStartWouldNotReadIsReported) {
       {"a key twice", utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\nIDE_Option=2\r\n"), 0},
       {"the machine's two keys in lower case",
        utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\nset_for_hbp=T\r\nset_in_path=F\r\nPrg_Style=2\r\n"), 0, false},
+      {"the machine's two keys in lower case, while .hbp files open with this program",
+       utf16(L"[CONFIGURATIONS]\r\nIDE_Option=1\r\nset_for_hbp=T\r\nset_in_path=T\r\n"), 0, false, true},
   };
   // Each value a start takes from the file, its key alone in another case.
   for (const wchar_t* key : {L"IDE_Option", L"IDE_HMG_Version", L"Compile_Mode", L"Prg_Style", L"Create_Fmg"}) {
@@ -318,7 +321,9 @@ TEST_F(IniFile, ASaveThatTheNextStartWouldNotReadIsReported) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     driver::write_bytes(CINIFILE, c.before);
-    put(settings);
+    Settings saved = settings;
+    saved.hbp = c.opens_hbp;
+    put(saved);
     const auto boxes = driver::answering_boxes(ostrivel::SET_INI_VALUES);
     ASSERT_EQ(boxes.size(), c.boxes);
     if (c.boxes) {
@@ -327,7 +332,7 @@ TEST_F(IniFile, ASaveThatTheNextStartWouldNotReadIsReported) {
     } else {
       put(kEmpty);
       ostrivel::GET_INI_VALUES();
-      Settings want = settings;
+      Settings want = saved;
       if (!c.machine_keys_read) want.hbp = want.inpath = false;  // the file has no such keys for a start
       expect_settings(want, c.label);
     }

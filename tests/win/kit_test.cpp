@@ -172,6 +172,7 @@ TEST(KitFiles, SameFileSeesThroughSpellings) {
       {folder + L"\\missing.exe", false},
       {L"", false},
   };
+  EXPECT_FALSE(kit::same_file(L"", L"")) << "an empty name names no file";
   for (const auto& [spelling, same] : cases) EXPECT_EQ(kit::same_file(spelling, file), same) << kit::narrow(spelling);
   // A folder is never the same file, not even as itself.
   for (const std::wstring& spelling : {folder, folder + L"\\", kit::upper(folder)})
@@ -222,7 +223,10 @@ TEST(KitFiles, AnIdentityOfZeroIsUnknown) {
       {kit::FileIdentity{7, 42}, kit::FileIdentity{8, 42}, false},
       {kit::FileIdentity{7, 0}, kit::FileIdentity{7, 0}, std::nullopt},
       {kit::FileIdentity{0, 0}, kit::FileIdentity{0, 0}, std::nullopt},
+      {kit::FileIdentity{7, 0}, kit::FileIdentity{7, 42}, std::nullopt},
+      {kit::FileIdentity{7, 42}, kit::FileIdentity{7, 0}, std::nullopt},
       {kit::FileIdentity{7, 42}, std::nullopt, std::nullopt},
+      {std::nullopt, kit::FileIdentity{7, 42}, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(kit::same_identity(c.a, c.b), c.same);
 }
