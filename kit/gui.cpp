@@ -719,23 +719,25 @@ bool has_shield(HWND button) {
   return c && c->shield;
 }
 
-void center_on_screen(HWND window) {
+namespace {
+// Centres a window in an area of the screen; each division cuts towards zero.
+void center_within(HWND window, const RECT& area) {
   RECT rc;
   GetWindowRect(window, &rc);
-  int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-  int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+  const int x = area.left + ((area.right - area.left) - (rc.right - rc.left)) / 2;
+  const int y = area.top + ((area.bottom - area.top) - (rc.bottom - rc.top)) / 2;
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+RECT screen_rect() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+}  // namespace
+
+void center_on_screen(HWND window) { center_within(window, screen_rect()); }
+
 void center_over(HWND window, HWND owner) {
-  RECT over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT over = screen_rect();
   if (owner) GetWindowRect(owner, &over);
-  RECT rc;
-  GetWindowRect(window, &rc);
-  const int x = over.left + ((over.right - over.left) - (rc.right - rc.left)) / 2;
-  const int y = over.top + ((over.bottom - over.top) - (rc.bottom - rc.top)) / 2;
-  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  center_within(window, over);
 }
 
 void move_window(HWND window, int x, int y, HWND from) {
@@ -750,14 +752,9 @@ void resize_window(HWND window, int width, int height) {
 }
 
 void center_in_work_area(HWND window) {
-  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT work = screen_rect();
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  RECT rc;
-  GetWindowRect(window, &rc);
-  int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  int x = work.left + (work.right - work.left - w) / 2;
-  int y = work.top + (work.bottom - work.top - h) / 2;
-  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  center_within(window, work);
 }
 
 }  // namespace kit
