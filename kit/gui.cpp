@@ -2,6 +2,8 @@
 
 #include <uxtheme.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -36,12 +38,16 @@ struct ControlInfo {
 struct WindowInfo {
   HWND hwnd = nullptr;
   std::wstring name;
+  unsigned long serial = 0;  // the order of definition: later windows have larger ones
   bool main = false;
   bool modal = false;
   bool alive = true;
   bool shown = false;
   GdiObject background;
   HWND tooltip = nullptr;
+  std::map<HFONT, HWND> font_tooltips;  // for tips in a font of their own
+  HWND focus = nullptr;                 // the control that had the focus when the window was last active
+  HWND opener = nullptr;                // the window of ours that was active when this one was shown
   std::vector<HWND> controls;  // in definition order
   std::vector<HWND> disabled_while_modal;
   std::function<void()> init;
@@ -61,9 +67,11 @@ std::map<HWND, ControlInfo> g_controls;
 std::vector<KeyHandler> g_keys;
 std::map<std::wstring, HFONT> g_fonts;
 HWND g_event_window = nullptr;
-// The controls whose press is being handled, each with the number of
-// windows that were defined when it began.
-std::map<HWND, size_t> g_pressing;
+unsigned long g_next_serial = 1;
+// The controls whose press is being handled, each with the serial that the
+// next window defined would have had when it began: the windows a press
+// opened are those from that serial on.
+std::map<HWND, unsigned long> g_pressing;
 constexpr UINT_PTR kPressSubclassId = 0x4F50;
 bool g_ending = false;  // the main window was released: every loop unwinds
 std::function<void()> g_main_release = [] { ExitProcess(0); };
@@ -138,26 +146,37 @@ void forget_window(HWND hwnd) {
 // window or box that it opened is still open), and not while the control's
 // last press is still being handled. Windows delivers a posted BM_CLICK,
 // as UI automation and scripts press buttons, in every one of these cases.
+bool press_counts(HWND control) {
+  return IsWindowVisible(control) && IsWindowEnabled(control) && IsWindowEnabled(top_level_of(control)) &&
+         g_pressing.count(control) == 0;
+}
+
 // A press again on a control whose press still runs brings forward the
-// window that one opened.
-bool press_allowed(HWND control) {
-  if (!IsWindowVisible(control) || !IsWindowEnabled(control) || !IsWindowEnabled(top_level_of(control)))
-    return false;
+// newest window that the running press opened, as a user who clicks again
+// wants to see it.
+void bring_forward_what_its_press_opened(HWND control) {
   auto running = g_pressing.find(control);
-  if (running == g_pressing.end()) return true;
-  for (size_t k = g_windows.size(); k-- > running->second;) {
-    if (g_windows[k]->alive && IsWindowVisible(g_windows[k]->hwnd)) {
-      SetForegroundWindow(g_windows[k]->hwnd);
-      break;
+  if (running == g_pressing.end()) return;
+  for (auto w = g_windows.rbegin(); w != g_windows.rend() && (*w)->serial >= running->second; ++w) {
+    if ((*w)->alive && IsWindowVisible((*w)->hwnd)) {
+      SetForegroundWindow((*w)->hwnd);
+      return;
     }
   }
+}
+
+// Whether a press counts; one that does not, on a control whose press
+// still runs, brings that press's window forward.
+bool take_press(HWND control) {
+  if (press_counts(control)) return true;
+  bring_forward_what_its_press_opened(control);
   return false;
 }
 
 // Marks a control's press as running for the length of its handler.
 class PressScope {
  public:
-  explicit PressScope(HWND control) : control_(control) { g_pressing[control] = g_windows.size(); }
+  explicit PressScope(HWND control) : control_(control) { g_pressing[control] = g_next_serial; }
   ~PressScope() { g_pressing.erase(control_); }
   PressScope(const PressScope&) = delete;
   PressScope& operator=(const PressScope&) = delete;
@@ -169,17 +188,24 @@ class PressScope {
 // Buttons take a BM_CLICK only when it counts as a press: a check box or a
 // radio button would otherwise change its state before it tells anyone.
 LRESULT CALLBACK button_subclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
-  if (msg == BM_CLICK && !press_allowed(hwnd)) return 0;
+  if (msg == BM_CLICK && !take_press(hwnd)) return 0;
   if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, button_subclass, kPressSubclassId);
   return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-LRESULT tooltip_custom_draw(WindowInfo& info, NMTTCUSTOMDRAW* cd) {
+bool is_tooltip_of(const WindowInfo& info, HWND hwnd) {
+  if (hwnd && hwnd == info.tooltip) return true;
+  for (const auto& font_tip : info.font_tooltips)
+    if (font_tip.second == hwnd) return true;
+  return false;
+}
+
+LRESULT tooltip_custom_draw(HWND tooltip, NMTTCUSTOMDRAW* cd) {
   if (!custom_tooltips) return CDRF_DODEFAULT;
   if (cd->nmcd.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
   TOOLINFOW ti = {};
   ti.cbSize = sizeof(ti);
-  if (!SendMessageW(info.tooltip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) return CDRF_DODEFAULT;
+  if (!SendMessageW(tooltip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&ti))) return CDRF_DODEFAULT;
   ControlInfo* c = control_info(reinterpret_cast<HWND>(ti.uId));
   if (!c) return CDRF_DODEFAULT;
   LRESULT r = CDRF_DODEFAULT;
@@ -190,6 +216,20 @@ LRESULT tooltip_custom_draw(WindowInfo& info, NMTTCUSTOMDRAW* cd) {
     r |= CDRF_NEWFONT;
   }
   return r;
+}
+
+// The keyboard focus as a dialog keeps it: the control that had it when
+// the window was left gets it back when the window is active again (after
+// a window or box that a press opened has closed); a window that had none
+// gives it to its first tab stop.
+bool can_take_focus(HWND window, HWND control) {
+  return control && IsWindow(control) && IsChild(window, control) && IsWindowVisible(control) &&
+         IsWindowEnabled(control);
+}
+
+void restore_focus(WindowInfo& info) {
+  HWND target = can_take_focus(info.hwnd, info.focus) ? info.focus : GetNextDlgTabItem(info.hwnd, nullptr, FALSE);
+  if (can_take_focus(info.hwnd, target)) SetFocus(target);
 }
 
 LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -206,7 +246,7 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         HWND ctl = reinterpret_cast<HWND>(lp);
         ControlInfo* c = ctl ? control_info(ctl) : nullptr;
         if (c && (HIWORD(wp) == BN_CLICKED || HIWORD(wp) == STN_CLICKED)) {
-          if (!press_allowed(ctl)) return 0;
+          if (!take_press(ctl)) return 0;
           PressScope press(ctl);
           if (c->radio_change) {
             auto fn = c->radio_change;
@@ -222,8 +262,8 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
-        if (hdr->hwndFrom == info->tooltip && hdr->code == NM_CUSTOMDRAW)
-          return tooltip_custom_draw(*info, reinterpret_cast<NMTTCUSTOMDRAW*>(lp));
+        if (hdr->code == NM_CUSTOMDRAW && is_tooltip_of(*info, hdr->hwndFrom))
+          return tooltip_custom_draw(hdr->hwndFrom, reinterpret_cast<NMTTCUSTOMDRAW*>(lp));
         ControlInfo* c = control_info(hdr->hwndFrom);
         if (c) {
           auto it = c->notify.find(hdr->code);
@@ -273,6 +313,20 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           SendMessageW(target, BM_CLICK, 0, 0);
         return 0;
       }
+      case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE) {
+          HWND focus = GetFocus();
+          if (focus && IsChild(hwnd, focus)) info->focus = focus;
+          return 0;
+        }
+        if (HIWORD(wp)) break;  // activated while minimized: nothing to focus
+        restore_focus(*info);
+        return 0;
+      case WM_SETFOCUS:
+        // The window itself took the focus (clicked on its background, or
+        // given it by the system): a control of it gets it, as in a dialog.
+        restore_focus(*info);
+        return 0;
       case WM_CLOSE:
         release(hwnd);
         return 0;
@@ -394,21 +448,94 @@ HFONT layout_measuring_font() {
   return font;
 }
 
-HFONT font_handle(const Font& font) {
-  std::wstring key = font.face + L"|" + std::to_wstring(font.points) + (font.bold ? L"|b" : L"|");
-  auto it = g_fonts.find(key);
-  if (it != g_fonts.end()) return it->second;
+namespace {
+// A font's pixel height at a setting: its height at 96 dots per inch,
+// scaled down to whole pixels, so that a text never grows more than the
+// control it stands in (Arial 10 is 13 pixels at 96, so 16 rather than 17
+// at 120).
+HFONT create_font(const Font& font, int at_dpi) {
   LOGFONTW lf = {};
-  // Its pixel height at 96 dots per inch, scaled down to whole pixels: a
-  // text then never grows more than the control it stands in (Arial 10 is
-  // 13 pixels at 96, so 16 rather than 17 at 120).
-  lf.lfHeight = -(MulDiv(font.points, 96, 72) * dpi() / 96);
+  lf.lfHeight = -(MulDiv(font.points, 96, 72) * at_dpi / 96);
   lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   lstrcpynW(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
-  HFONT h = CreateFontIndirectW(&lf);
+  return CreateFontIndirectW(&lf);
+}
+
+std::wstring font_key(const Font& font) {
+  return font.face + L"|" + std::to_wstring(font.points) + (font.bold ? L"|b" : L"|");
+}
+
+// The room a control keeps between its edges and its caption, in 96-DPI
+// pixels; a caption that needs more is cut. -1: a control whose caption
+// is not one line (multi-line buttons, edit fields and the like).
+int caption_margin(HWND control) {
+  wchar_t cls[32] = {};
+  GetClassNameW(control, cls, 32);
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
+  if (lstrcmpiW(cls, WC_STATICW) == 0) {
+    const DWORD kind = style & SS_TYPEMASK;
+    return kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT ? 0 : -1;
+  }
+  if (lstrcmpiW(cls, WC_BUTTONW) != 0 || (style & BS_MULTILINE)) return -1;
+  switch (style & BS_TYPEMASK) {
+    case BS_GROUPBOX:
+      return 16;  // the frame's line and a gap on each side
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      return 16;  // the box or circle and the gap before the text
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+      return 6;  // the button's edges
+    default:
+      return -1;
+  }
+}
+
+// The width a caption takes on one line in a font.
+int caption_width(HFONT font, const std::wstring& text, bool prefix) {
+  WindowDC dc(nullptr);
+  if (!dc) return 0;
+  SelectedObject selected(dc.get(), font);
+  RECT rc = {0, 0, 0, 0};
+  DrawTextW(dc.get(), text.c_str(), -1, &rc, DT_SINGLELINE | DT_CALCRECT | (prefix ? 0 : DT_NOPREFIX));
+  return rc.right - rc.left;
+}
+
+bool takes_prefix(HWND control) {
+  wchar_t cls[32] = {};
+  GetClassNameW(control, cls, 32);
+  return lstrcmpiW(cls, WC_STATICW) != 0 || !(GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX);
+}
+
+// Widens a control, its left edge kept, to the width its caption needs on
+// one line, but to no more than max_width pixels.
+void widen_to_caption_within(HWND control, int max_width) {
+  const int margin = caption_margin(control);
+  if (margin < 0) return;
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  const int needed = caption_width(font, text_of(control), takes_prefix(control)) + scaled(margin);
+  RECT outer;
+  GetWindowRect(control, &outer);
+  const int wanted = std::min(needed, max_width);
+  if (wanted > outer.right - outer.left)
+    SetWindowPos(control, nullptr, 0, 0, wanted, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+}  // namespace
+
+HFONT font_handle(const Font& font) {
+  const std::wstring key = font_key(font);
+  auto it = g_fonts.find(key);
+  if (it != g_fonts.end()) return it->second;
+  HFONT h = create_font(font, dpi());
   g_fonts[key] = h;
   return h;
+}
+
+void widen_to_caption(HWND control, int max_width) {
+  widen_to_caption_within(control, scaled(max_width));
 }
 
 HWND define_window(const WindowDef& def) {
@@ -422,6 +549,7 @@ HWND define_window(const WindowDef& def) {
   if (!hwnd) report_error(L"The window " + def.name + L" could not be created.", L"define window");
   auto info = std::make_shared<WindowInfo>();
   info->hwnd = hwnd;
+  info->serial = g_next_serial++;
   info->name = def.name;
   info->main = def.main;
   info->modal = def.modal;
@@ -435,6 +563,23 @@ HWND define_window(const WindowDef& def) {
   return hwnd;
 }
 
+namespace {
+// Glyphs do not grow exactly with their font's height: at some settings a
+// caption that fits its control at 96 dots per inch needs a few pixels
+// more than the control has grown. The control then gets them, to the
+// right, so that what shows at 96 shows at every setting.
+void fit_caption_as_at_96(HWND control, const ControlDef& def) {
+  if (dpi() == 96 || def.text.empty()) return;
+  const int margin = caption_margin(control);
+  if (margin < 0) return;
+  static std::map<std::wstring, GdiObject> fonts_at_96;
+  GdiObject& font_96 = fonts_at_96[font_key(def.font)];
+  if (!font_96.get()) font_96 = GdiObject(create_font(def.font, 96));
+  if (caption_width(static_cast<HFONT>(font_96.get()), def.text, takes_prefix(control)) + margin > def.width) return;
+  widen_to_caption_within(control, std::numeric_limits<int>::max());
+}
+}  // namespace
+
 HWND add_control(HWND window, const ControlDef& def) {
   auto info = info_of(window);
   if (!info) report_error(L"The window of control " + def.name + L" is not defined.", L"add control");
@@ -445,6 +590,7 @@ HWND add_control(HWND window, const ControlDef& def) {
                               nullptr);
   if (!hwnd) report_error(L"The control " + def.name + L" could not be created.", L"add control");
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle(def.font)), FALSE);
+  fit_caption_as_at_96(hwnd, def);
   ControlInfo& c = g_controls[hwnd];
   c.window = window;
   c.name = def.name;
@@ -495,6 +641,8 @@ void activate(HWND window) {
       info->disabled_while_modal.push_back(w->hwnd);
     }
   }
+  HWND active = GetActiveWindow();
+  if (active != window && info_of(active)) info->opener = active;
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   SetForegroundWindow(window);
@@ -529,7 +677,13 @@ void release(HWND window) {
     g_main_release();
     return;
   }
+  const bool was_active = GetActiveWindow() == window;
+  const HWND opener = info->opener;
   DestroyWindow(window);
+  // The window it was opened from is active again, as the owner of a
+  // dialog is, and with it the control that opened it has the focus.
+  if (was_active && is_alive(opener) && IsWindowEnabled(opener) && GetActiveWindow() != opener)
+    SetForegroundWindow(opener);
   PostMessageW(nullptr, WM_NULL, 0, 0);  // wake the loop that waits on it
 }
 
@@ -664,32 +818,43 @@ std::wstring text_of(HWND hwnd) {
 
 void set_text(HWND hwnd, const std::wstring& text) { SetWindowTextW(hwnd, text.c_str()); }
 
-HWND tooltip_window(HWND window) {
-  auto info = info_of(window);
-  if (!info) return nullptr;
-  if (!info->tooltip) {
-    DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | (balloon_tooltips ? TTS_BALLOON : 0);
-    info->tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, GetModuleHandleW(nullptr), nullptr);
-    // A maximum width lets texts with line breaks show as several lines.
-    SendMessageW(info->tooltip, TTM_SETMAXTIPWIDTH, 0, scaled(400));
-  }
-  return info->tooltip;
+namespace {
+HWND make_tooltip(HWND window, HFONT font) {
+  DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | (balloon_tooltips ? TTS_BALLOON : 0);
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+  // A maximum width lets texts with line breaks show as several lines.
+  SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, scaled(400));
+  if (font) SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return tip;
 }
 
-void set_tooltip(HWND control, const std::wstring& text) {
-  ControlInfo* c = control_info(control);
-  if (!c) return;
-  HWND tip = tooltip_window(c->window);
+// The tooltip control that shows a control's tip. A tooltip sizes every
+// tip in its own font, so a tip drawn in a font of its own gets a tooltip
+// in that font: sized for the default one, it would wrap and lose its end.
+HWND tooltip_of(const ControlInfo& c) {
+  if (!c.look.has_font) return tooltip_window(c.window);
+  auto info = info_of(c.window);
+  if (!info) return nullptr;
+  const HFONT font = font_handle(c.look.font);
+  HWND& tip = info->font_tooltips[font];
+  if (!tip) tip = make_tooltip(c.window, font);
+  return tip;
+}
+
+// Adds, changes or (for an empty text) removes a control's tool in the
+// tooltip that shows it.
+void update_tool(ControlInfo& c, HWND control, const std::wstring& text) {
+  HWND tip = tooltip_of(c);
   if (!tip) return;
   TOOLINFOW ti = {};
   ti.cbSize = sizeof(ti);
   ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  ti.hwnd = c->window;
+  ti.hwnd = c.window;
   ti.uId = reinterpret_cast<UINT_PTR>(control);
   std::wstring copy = text;
   ti.lpszText = copy.data();
-  const bool had = !c->tooltip.empty();
+  const bool had = !c.tooltip.empty();
   if (text.empty()) {
     if (had) SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
   } else if (had) {
@@ -697,7 +862,24 @@ void set_tooltip(HWND control, const std::wstring& text) {
   } else {
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
   }
-  c->tooltip = text;
+  c.tooltip = text;
+}
+}  // namespace
+
+HWND tooltip_window(HWND window) {
+  auto info = info_of(window);
+  if (!info) return nullptr;
+  if (!info->tooltip) info->tooltip = make_tooltip(window, nullptr);
+  return info->tooltip;
+}
+
+HWND tooltip_window_of(HWND control) {
+  ControlInfo* c = control_info(control);
+  return c ? tooltip_of(*c) : nullptr;
+}
+
+void set_tooltip(HWND control, const std::wstring& text) {
+  if (ControlInfo* c = control_info(control)) update_tool(*c, control, text);
 }
 
 std::wstring tooltip_text(HWND control) {
@@ -706,7 +888,13 @@ std::wstring tooltip_text(HWND control) {
 }
 
 void set_tooltip_look(HWND control, const TooltipLook& look) {
-  if (ControlInfo* c = control_info(control)) c->look = look;
+  ControlInfo* c = control_info(control);
+  if (!c) return;
+  // A tip already there moves to the tooltip of its new font.
+  const std::wstring text = c->tooltip;
+  update_tool(*c, control, L"");
+  c->look = look;
+  update_tool(*c, control, text);
 }
 
 void set_shield(HWND button, bool shown) {

@@ -81,7 +81,13 @@ struct ControlDef {
 };
 
 HWND define_window(const WindowDef& def);
+// A control's caption at a setting other than 96 dots per inch: where it
+// fits on one line at 96 but its glyphs have grown more than the control,
+// the control is widened to the right by what it lacks, when it is added.
 HWND add_control(HWND window, const ControlDef& def);
+// Widens a control (left edge kept) to what its caption needs on one line,
+// to at most max_width (96-DPI pixels).
+void widen_to_caption(HWND control, int max_width);
 // The common short form: name, class, style, place, size, text and font.
 HWND add_control(HWND window, const std::wstring& name, const wchar_t* win_class, DWORD style, int row, int col,
                  int width, int height, const std::wstring& text, const Font& font);
@@ -134,7 +140,7 @@ void set_checked(HWND check, bool checked);
 std::wstring text_of(HWND hwnd);
 void set_text(HWND hwnd, const std::wstring& text);
 
-// Tooltips: one tooltip control per window. An empty text removes the tool.
+// Tooltips: one tooltip control per window and font. An empty text removes the tool.
 void set_tooltip(HWND control, const std::wstring& text);
 std::wstring tooltip_text(HWND control);
 struct TooltipLook {
@@ -144,7 +150,10 @@ struct TooltipLook {
   Font font;
 };
 void set_tooltip_look(HWND control, const TooltipLook& look);
+// The window's tooltip control, and the one that shows a control's tip
+// (a tip in a font of its own has a tooltip in that font).
 HWND tooltip_window(HWND window);
+HWND tooltip_window_of(HWND control);
 
 // The UAC shield on a button; the layer remembers the state it asked for,
 // since not every runtime draws it.

@@ -38,7 +38,6 @@ std::optional<std::wstring> input_box(const InputBoxDef& def) {
   w.modal = true;
   w.owner = owner;
   HWND box = define_window(w);
-  center_over(box, owner);
 
   const Font font{L"Arial", 9, false};
   if (!def.prompt.empty())
@@ -54,6 +53,27 @@ std::optional<std::wstring> input_box(const InputBoxDef& def) {
                 right - 2 * kButtonWidth - kMargin, kButtonWidth, kButtonHeight, L"&Ok", font);
   HWND cancel = add(box, L"Button_2", WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, buttons_row, right - kButtonWidth,
                     kButtonWidth, kButtonHeight, L"&Cancel", font);
+
+  // Each number above is rounded on its own at the setting: the edit field
+  // is centred, and the bottom margin kept, in the pixels the box has.
+  RECT client, edit_at, buttons_at;
+  GetClientRect(box, &client);
+  GetWindowRect(edit, &edit_at);
+  GetWindowRect(cancel, &buttons_at);
+  MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&edit_at), 2);
+  MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&buttons_at), 2);
+  const int dx = (client.right - (edit_at.right - edit_at.left)) / 2 - edit_at.left;
+  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT rc;
+    GetWindowRect(c, &rc);
+    MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rc), 2);
+    SetWindowPos(c, nullptr, rc.left + dx, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RECT outer;
+  GetWindowRect(box, &outer);
+  const int outer_height = buttons_at.bottom + scaled(kMargin) + (outer.bottom - outer.top) - client.bottom;
+  SetWindowPos(box, nullptr, 0, 0, outer.right - outer.left, outer_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  center_over(box, owner);
 
   std::optional<std::wstring> result;
   auto confirm = [&] {

@@ -136,6 +136,9 @@ void PREFERENCES() {
   HWND remove = add_arial_control(w, L"Button_3", WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 140, 200, 78, 30, L"Delete", 9);
   kit::on_click(remove, [] { PRG_TEMPLATE(true); });
   HWND code_page = add_arial_control(w, L"Label_2", WC_STATICW, SS_LEFT, 208, 36, 74, 18, L"Code page:", 11);
+  // "Code page:" in Arial 11 needs a pixel or two more than 74: it would
+  // wrap and show "Code" alone. The room reaches to the ANSI option.
+  kit::widen_to_caption(code_page, 120 - 36);
   if (NOPTMODE != 1) NOPTMODE = 2;
   kit::add_radio_group(w, L"RadioGroup_2", {L"ANSI", L"UNICODE"}, {204, 204}, {120, 210}, 90, 28,
                        kit::Font{L"Arial", 10, false}, static_cast<int>(NOPTMODE), [](int k) { NOPTMODE = k; });

@@ -364,6 +364,12 @@ HWND active_window(HWND window) {
   return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gti) ? gti.hwndActive : nullptr;
 }
 
+HWND focus(HWND window) {
+  GUITHREADINFO gti = {};
+  gti.cbSize = sizeof(gti);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gti) ? gti.hwndFocus : nullptr;
+}
+
 void activate(HWND window) {
   // Activation reaches the window's own thread later; wait until that
   // thread sees it, so a key sent next meets the window as the active one.

@@ -100,6 +100,8 @@ void double_click(HWND hwnd, int x, int y);
 void key(HWND window, UINT vk);
 // The active window of the thread that runs this window (null: none).
 HWND active_window(HWND window);
+// The window with the keyboard focus in the thread that runs this window.
+HWND focus(HWND window);
 // Makes the window the active one and waits until its thread sees it so.
 void activate(HWND window);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -51,6 +52,8 @@ struct Layout {
   std::vector<Want> controls;
   std::vector<int> part_ends;  // of the status bar
   std::vector<int> columns;    // of the grid
+  // The size in points of each control's font: 9 unless listed.
+  std::map<std::wstring, int> points = {};
 };
 
 // The system font as a device context has it at 96 dots per inch, in which
@@ -80,33 +83,6 @@ std::vector<HWND> named_children(HWND window) {
   return children;
 }
 
-void expect_scaled(HWND window, const Layout& layout) {
-  const RECT outer = driver::outer_rect(window);
-  EXPECT_NEAR(outer.right - outer.left, at_setting(layout.width), kRounding) << "window width";
-  EXPECT_NEAR(outer.bottom - outer.top, at_setting(layout.height), kRounding) << "window height";
-  EXPECT_EQ(named_children(window).size(), layout.controls.size()) << "controls not in the layout";
-  for (const Want& want : layout.controls) {
-    SCOPED_TRACE(kit::narrow(want.name) + " " + std::to_string(want.option));
-    HWND c = driver::control(window, want.name, want.option);
-    ASSERT_TRUE(c);
-    if (want.box.width < 0) continue;
-    const RECT rc = driver::client_rect_in_parent(c);
-    EXPECT_NEAR(rc.left, at_setting(want.box.left), kRounding);
-    EXPECT_NEAR(rc.top, at_setting(want.box.top), kRounding);
-    EXPECT_NEAR(rc.right - rc.left, at_setting(want.box.width), kRounding);
-    EXPECT_NEAR(rc.bottom - rc.top, at_setting(want.box.height), kRounding);
-  }
-  if (!layout.part_ends.empty()) {
-    const std::vector<int> ends = kit::status_part_ends(driver::control(window, L"StatusBar"));
-    ASSERT_EQ(ends.size(), layout.part_ends.size());
-    for (size_t k = 0; k < ends.size(); ++k) EXPECT_NEAR(ends[k], at_setting(layout.part_ends[k]), kRounding) << k;
-  }
-  for (size_t k = 0; k < layout.columns.size(); ++k)
-    EXPECT_NEAR(driver::list_column_width(driver::control(window, L"Grid_1"), static_cast<int>(k)),
-                at_setting(layout.columns[k]), kRounding)
-        << "column " << k;
-}
-
 // --- captions -------------------------------------------------------------------
 
 // The room a text takes in a font: its width on one line, or its height
@@ -122,9 +98,11 @@ SIZE extent(HFONT font, const std::wstring& text, UINT format, int wrap = 0) {
 HFONT font_of(HWND control) { return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)); }
 
 struct Caption {
+  HWND hwnd;
   std::wstring control;
   std::string what;
   SIZE need, room;
+  int margin;  // what the control keeps beside its caption: its width less the room
 };
 
 std::wstring right_trimmed(std::wstring text) {
@@ -149,26 +127,32 @@ std::vector<Caption> captions(HWND window) {
     if (lstrcmpiW(cls, WC_BUTTONW) == 0 && !text.empty()) {
       const DWORD kind = style & BS_TYPEMASK;
       if (kind == BS_GROUPBOX) {
-        out.push_back({name, what, extent(font_of(c), text, DT_SINGLELINE), {rc.right - margin(16), rc.bottom}});
+        out.push_back(
+            {c, name, what, extent(font_of(c), text, DT_SINGLELINE), {rc.right - margin(16), rc.bottom}, margin(16)});
       } else if (kind == BS_AUTOCHECKBOX || kind == BS_AUTORADIOBUTTON) {
         // A centred caption keeps clear of the box on both sides.
         const int room = rc.right - ((style & BS_CENTER) == BS_CENTER ? 2 * margin(18) : check_mark);
         const UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
-        out.push_back({name, what, extent(font_of(c), text, format, room), {room, rc.bottom}});
+        out.push_back({c, name, what, extent(font_of(c), text, format, room), {room, rc.bottom}, rc.right - room});
       } else {
-        out.push_back({name, what, extent(font_of(c), text, DT_SINGLELINE), {rc.right - margin(6), rc.bottom}});
+        out.push_back(
+            {c, name, what, extent(font_of(c), text, DT_SINGLELINE), {rc.right - margin(6), rc.bottom}, margin(6)});
       }
     } else if (lstrcmpiW(cls, WC_STATICW) == 0 && !text.empty()) {
       const UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
-      out.push_back({name, what, extent(font_of(c), text, DT_WORDBREAK | prefix, rc.right), {rc.right, rc.bottom}});
+      out.push_back(
+          {c, name, what, extent(font_of(c), text, DT_WORDBREAK | prefix, rc.right), {rc.right, rc.bottom}, 0});
     } else if (lstrcmpiW(cls, STATUSCLASSNAMEW) == 0) {
       const std::vector<int> ends = kit::status_part_ends(c);
       for (size_t k = 0; k < ends.size(); ++k) {
         const int room = ends[k] - (k ? ends[k - 1] : 0) - margin(6);
         const std::wstring part = right_trimmed(kit::status_text(c, static_cast<int>(k)));
-        out.push_back({name, kit::narrow(L"StatusBar part \"" + part + L"\""),
+        out.push_back({c,
+                       name,
+                       kit::narrow(L"StatusBar part \"" + part + L"\""),
                        extent(font_of(c), part, DT_SINGLELINE | DT_NOPREFIX),
-                       {room, rc.bottom}});
+                       {room, rc.bottom},
+                       -1});
       }
     } else if (lstrcmpiW(cls, WC_LISTVIEWW) == 0) {
       const kit::HeaderLook look = kit::list_header_look(c);
@@ -182,9 +166,12 @@ std::vector<Caption> captions(HWND window) {
         if (!header[0]) continue;
         const HFONT font = (k >= look.first && k <= look.last) ? kit::font_handle(look.font) : font_of(c);
         const int room = driver::list_column_width(c, k) - 2 * margin(6);
-        out.push_back({name, kit::narrow(L"Grid_1 header \"" + std::wstring(header) + L"\""),
+        out.push_back({c,
+                       name,
+                       kit::narrow(L"Grid_1 header \"" + std::wstring(header) + L"\""),
                        extent(font, header, DT_SINGLELINE | DT_NOPREFIX),
-                       {room, rc.bottom}});
+                       {room, rc.bottom},
+                       -1});
       }
     }
   }
@@ -198,10 +185,69 @@ std::vector<Caption> captions(HWND window) {
   const int room = (outer.right - outer.left) - 2 * GetSystemMetrics(SM_CXFRAME) -
                    (menu ? GetSystemMetrics(SM_CXSMICON) + GetSystemMetrics(SM_CXSIZE) : 0) - margin(8);
   const std::wstring title = right_trimmed(driver::text(window));
-  out.push_back({L"title", kit::narrow(L"title \"" + title + L"\""),
+  out.push_back({window,
+                 L"title",
+                 kit::narrow(L"title \"" + title + L"\""),
                  extent(static_cast<HFONT>(caption_font.get()), title, DT_SINGLELINE | DT_NOPREFIX),
-                 {room, metrics.iCaptionHeight}});
+                 {room, metrics.iCaptionHeight},
+                 -1});
   return out;
+}
+
+// The width a control's caption needs on one line, its margin included
+// (0: none that counts).
+int caption_needs(const std::vector<Caption>& all, HWND control) {
+  for (const Caption& c : all) {
+    if (c.hwnd != control || c.margin < 0) continue;
+    const std::wstring text = driver::text(control);
+    return extent(font_of(control), text, DT_SINGLELINE).cx + c.margin;
+  }
+  return 0;
+}
+
+void expect_scaled(HWND window, const Layout& layout) {
+  const RECT outer = driver::outer_rect(window);
+  EXPECT_NEAR(outer.right - outer.left, at_setting(layout.width), kRounding) << "window width";
+  EXPECT_NEAR(outer.bottom - outer.top, at_setting(layout.height), kRounding) << "window height";
+  EXPECT_EQ(named_children(window).size(), layout.controls.size()) << "controls not in the layout";
+  const std::vector<Caption> all = captions(window);
+  for (const Want& want : layout.controls) {
+    SCOPED_TRACE(kit::narrow(want.name) + " " + std::to_string(want.option));
+    HWND c = driver::control(window, want.name, want.option);
+    ASSERT_TRUE(c);
+    // The font at the setting: its height at 96 scaled, rounded down.
+    const auto points = layout.points.find(want.name);
+    const int at_96 = MulDiv(points == layout.points.end() ? 9 : points->second, 96, 72);
+    LOGFONTW lf = {};
+    ASSERT_TRUE(GetObjectW(font_of(c), sizeof(lf), &lf)) << "no font of its own";
+    EXPECT_EQ(-lf.lfHeight, at_96 * setting() / 96) << "font height";
+    if (want.box.width < 0) continue;
+    const RECT rc = driver::client_rect_in_parent(c);
+    EXPECT_NEAR(rc.left, at_setting(want.box.left), kRounding);
+    EXPECT_NEAR(rc.top, at_setting(want.box.top), kRounding);
+    EXPECT_NEAR(rc.bottom - rc.top, at_setting(want.box.height), kRounding);
+    // Wider than its box only by what its caption needs, where glyphs grew
+    // more than their font, or, for a control that may, as wide as the
+    // caption needs up to its widest.
+    const int width = rc.right - rc.left;
+    if (width > at_setting(want.box.width) + kRounding) {
+      EXPECT_LE(width, caption_needs(all, c) + kRounding) << "wider than its caption needs";
+      if (want.widest) {
+        EXPECT_LE(width, at_setting(want.widest) + kRounding);
+      }
+    } else {
+      EXPECT_NEAR(width, at_setting(want.box.width), kRounding);
+    }
+  }
+  if (!layout.part_ends.empty()) {
+    const std::vector<int> ends = kit::status_part_ends(driver::control(window, L"StatusBar"));
+    ASSERT_EQ(ends.size(), layout.part_ends.size());
+    for (size_t k = 0; k < ends.size(); ++k) EXPECT_NEAR(ends[k], at_setting(layout.part_ends[k]), kRounding) << k;
+  }
+  for (size_t k = 0; k < layout.columns.size(); ++k)
+    EXPECT_NEAR(driver::list_column_width(driver::control(window, L"Grid_1"), static_cast<int>(k)),
+                at_setting(layout.columns[k]), kRounding)
+        << "column " << k;
 }
 
 // Each caption fits its room, but for those cut already at 96 dots per
@@ -292,7 +338,9 @@ const std::vector<std::wstring> kChoices = {L"Create new project \"demo\" with n
 Layout option_box_layout() {
   int w = std::max(width_as_at_96(kBoxTitle) - 70, 210);
   for (const std::wstring& choice : kChoices) w = std::max(w, width_as_at_96(choice));
-  const int x0 = ((w + 50) - (210 + 4)) / 2;  // a frame of 4 pixels at 96
+  // The frame as Windows reports it at the setting, in 96-DPI pixels.
+  const int frame = MulDiv(GetSystemMetrics(SM_CXFRAME), 96, setting());
+  const int x0 = ((w + 50) - (210 + frame)) / 2;
   Layout l;
   l.width = w + 50;
   l.height = 170;
@@ -316,8 +364,19 @@ TEST_F(WindowsAtTheSetting, EachWindowScalesAndItsCaptionsFit) {
   folder(copy);
 
   // SetUp, then Prefer from its button, then the template's edit box from Edit.
-  Layout setup{306, 422, setup_test::kSetupControls, {}, {}};
-  Layout prefer{326, 350, setup_test::kPreferControls, {}, {}};
+  Layout setup{306,
+               422,
+               setup_test::kSetupControls,
+               {},
+               {},
+               {{L"Frame_1", 11},
+                {L"RadioGroup_1", 10},
+                {L"Check_1", 10},
+                {L"Check_2", 10},
+                {L"Button_1", 10},
+                {L"Button_2", 10}}};
+  Layout prefer{326, 350, setup_test::kPreferControls,
+                {},  {},  {{L"Frame_1", 11}, {L"Label_1", 11}, {L"Label_2", 11}, {L"RadioGroup_2", 10}}};
   run([] { SETUP(); },
       [&] {
         HWND w = driver::wait_window(kPid, L"SetUp");
@@ -338,9 +397,7 @@ TEST_F(WindowsAtTheSetting, EachWindowScalesAndItsCaptionsFit) {
           const RECT s = driver::outer_rect(w), r = driver::outer_rect(p);
           EXPECT_NEAR(r.left - s.left, at_setting(152), kRounding);
           EXPECT_NEAR(r.top - s.top, at_setting(86), kRounding);
-          // "Code page:" in Arial 11 is some 76 pixels wide: it wraps, and
-          // its 18 pixels show the first line only.
-          expect_captions_fit(p, {L"Label_2"});
+          expect_captions_fit(p, {});
         }
         driver::click(driver::control(p, L"Button_2"));
         HWND box = driver::wait_window(kPid, L"InputBox");
@@ -354,14 +411,21 @@ TEST_F(WindowsAtTheSetting, EachWindowScalesAndItsCaptionsFit) {
           const RECT edit = driver::client_rect_in_parent(driver::control(box, L"Edit_1"));
           EXPECT_NEAR(edit.right - edit.left, at_setting(570), kRounding);
           EXPECT_NEAR(edit.bottom - edit.top, at_setting(176), kRounding);
-          EXPECT_NEAR(edit.left, client.right - edit.right, kRounding) << "the edit field is centred";
+          EXPECT_NEAR(edit.left, client.right - edit.right, 1) << "the edit field is centred";
           for (const wchar_t* button : {L"Button_1", L"Button_2"}) {
             const RECT b = driver::client_rect_in_parent(driver::control(box, button));
             EXPECT_NEAR(b.right - b.left, at_setting(100), kRounding);
             EXPECT_NEAR(b.bottom - b.top, at_setting(28), kRounding);
-            EXPECT_GT(b.top, edit.bottom);
-            EXPECT_LE(b.bottom, client.bottom);
+            EXPECT_NEAR(b.top - edit.bottom, at_setting(10), kRounding);
+            EXPECT_NEAR(client.bottom - b.bottom, at_setting(10), kRounding) << "the margin below the buttons";
           }
+          // Centred over the preferences, across and down.
+          const RECT over = driver::outer_rect(p);
+          EXPECT_NEAR(outer.left - over.left, over.right - outer.right, 1);
+          EXPECT_NEAR(outer.top - over.top, over.bottom - outer.bottom, 1);
+          LOGFONTW lf = {};
+          GetObjectW(font_of(driver::control(box, L"Edit_1")), sizeof(lf), &lf);
+          EXPECT_EQ(-lf.lfHeight, MulDiv(10, 96, 72) * setting() / 96) << "Courier New 10";
           expect_captions_fit(box, {});
         }
         driver::click(driver::control(box, L"Button_2"));
@@ -405,6 +469,66 @@ TEST_F(WindowsAtTheSetting, EachWindowScalesAndItsCaptionsFit) {
           expect_scaled(d, drives_layout(drives));
           expect_captions_fit(d, {});
         }
+        PostMessageW(w, WM_CLOSE, 0, 0);
+      });
+}
+
+// A font at the setting as the controls take theirs: its height at 96
+// dots per inch, scaled down to whole pixels.
+kit::GdiObject font_at_setting(const wchar_t* face, int points, bool bold) {
+  LOGFONTW lf = {};
+  lf.lfHeight = -(MulDiv(points, 96, 72) * setting() / 96);
+  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+  return kit::GdiObject(CreateFontIndirectW(&lf));
+}
+
+// The size of a tooltip of this style that shows a text in a font.
+SIZE bubble_for(HWND like, HFONT font, const std::wstring& text) {
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, driver::style(like) & ~WS_VISIBLE, 0, 0, 0, 0,
+                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, SendMessageW(like, TTM_GETMAXTIPWIDTH, 0, 0));
+  std::wstring copy = text;
+  TOOLINFOW ti = {};
+  ti.cbSize = sizeof(ti);
+  ti.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  ti.uId = 1;
+  ti.lpszText = copy.data();
+  SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(100, 100));
+  SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+  const RECT rc = driver::outer_rect(tip);
+  DestroyWindow(tip);
+  return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+// The folder label's tip is drawn in Arial 10 bold: it shows whole, in a
+// balloon sized for that font, when the pointer rests on the label.
+TEST_F(WindowsAtTheSetting, ATipInAFontOfItsOwnIsSizedForIt) {
+  SCOPED_TRACE(std::to_string(setting()) + " dots per inch");
+  NOPTIDE = 3;
+  run([] { SETUP(); },
+      [&] {
+        HWND w = driver::wait_window(kPid, L"SetUp");
+        ASSERT_TRUE(w);
+        HWND label = driver::control(w, L"Label_1");
+        HWND tip = kit::tooltip_window_of(label);
+        ASSERT_TRUE(tip);
+        EXPECT_NEAR(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), at_setting(400), kRounding);
+        RECT rc;
+        GetWindowRect(label, &rc);
+        SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        PostMessageW(label, WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+        ASSERT_TRUE(driver::wait_until([&] { return IsWindowVisible(tip) != FALSE; }, 5000)) << "no tip shown";
+        const RECT shown = driver::outer_rect(tip);
+        const std::wstring text = L"Click here to change it";
+        const kit::GdiObject font = font_at_setting(L"Arial", 10, true);
+        const SIZE need = bubble_for(tip, static_cast<HFONT>(font.get()), text);
+        EXPECT_EQ(shown.right - shown.left, need.cx) << "sized for another font";
+        EXPECT_EQ(shown.bottom - shown.top, need.cy) << "sized for another font";
+        EXPECT_GT(shown.right - shown.left, extent(static_cast<HFONT>(font.get()), text, DT_SINGLELINE).cx);
         PostMessageW(w, WM_CLOSE, 0, 0);
       });
 }

@@ -18,12 +18,14 @@ inline std::ostream& operator<<(std::ostream& o, const Box& b) {
 }
 
 // Where a control stands, and its text (null: not checked); option picks one
-// button of a radio group.
+// button of a radio group. A control with a widest width may be wider than
+// its box, as far as its caption needs on one line, up to that width.
 struct Want {
   const wchar_t* name;
   int option;
   Box box;
   const wchar_t* text;
+  int widest = 0;
 };
 
 // SetUp: 306 x 422 outer.
@@ -51,7 +53,8 @@ inline const std::vector<Want> kPreferControls = {
     {L"Button_2", 0, {50, 140, 78, 30}, L"Edit"},
     {L"Label_1", 0, {128, 146, 71, 20}, L"Template"},
     {L"Button_3", 0, {200, 140, 78, 30}, L"Delete"},
-    {L"Label_2", 0, {36, 208, 74, 18}, L"Code page:"},
+    // As wide as "Code page:" needs, in the room before the ANSI option.
+    {L"Label_2", 0, {36, 208, 74, 18}, L"Code page:", 120 - 36},
     {L"RadioGroup_2", 1, {120, 204, 90, 28}, L"ANSI"},
     {L"RadioGroup_2", 2, {210, 204, 90, 28}, L"UNICODE"},
     {L"Label_3", 0, {38, 232, 250, 16}, L"Subject to alternation due to HMG version"},

@@ -38,38 +38,49 @@ void expect_controls(HWND window, const std::vector<Want>& wants) {
   for (const Want& want : wants) {
     HWND c = driver::control(window, want.name, want.option);
     ASSERT_TRUE(c) << kit::narrow(want.name);
-    EXPECT_EQ(box_of(c), want.box) << kit::narrow(want.name);
+    Box box = box_of(c);
+    if (want.widest) {
+      EXPECT_GE(box.width, want.box.width) << kit::narrow(want.name);
+      EXPECT_LE(box.width, want.widest) << kit::narrow(want.name);
+      box.width = want.box.width;
+    }
+    EXPECT_EQ(box, want.box) << kit::narrow(want.name);
     if (want.text) {
       EXPECT_EQ(driver::text(c), want.text);
     }
   }
 }
 
-struct FindTooltip {
-  HWND owner, found = nullptr;
+struct FindTooltips {
+  HWND owner;
+  std::vector<HWND> found;
 };
 
 BOOL CALLBACK take_if_its_tooltip(HWND h, LPARAM lp) {
-  auto* f = reinterpret_cast<FindTooltip*>(lp);
+  auto* f = reinterpret_cast<FindTooltips*>(lp);
   wchar_t cls[64] = {};
   GetClassNameW(h, cls, 64);
-  if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0 && GetWindow(h, GW_OWNER) == f->owner) f->found = h;
-  return f->found == nullptr;
+  if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0 && GetWindow(h, GW_OWNER) == f->owner) f->found.push_back(h);
+  return TRUE;
 }
 
-// The tooltip text of a control, read from the window's tooltip control.
+// The tooltip text of a control, read from the window's tooltip control
+// that holds its tool.
 std::wstring tip(HWND window, HWND control) {
-  FindTooltip f{window};
+  FindTooltips f{window, {}};
   EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), take_if_its_tooltip, reinterpret_cast<LPARAM>(&f));
-  if (!f.found) return std::wstring();
-  wchar_t text[1024] = {};
-  TOOLINFOW ti = {};
-  ti.cbSize = sizeof(ti);
-  ti.hwnd = window;
-  ti.uId = reinterpret_cast<UINT_PTR>(control);
-  ti.lpszText = text;
-  SendMessageW(f.found, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&ti));
-  return text;
+  for (HWND tooltip : f.found) {
+    wchar_t text[1024] = {};
+    TOOLINFOW ti = {};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = window;
+    ti.uId = reinterpret_cast<UINT_PTR>(control);
+    ti.lpszText = text;
+    if (!SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti))) continue;
+    SendMessageW(tooltip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&ti));
+    return text;
+  }
+  return std::wstring();
 }
 
 // The background a label paints with, asked of its window as Windows would.
@@ -436,6 +447,55 @@ TEST_F(SetupPrefer, WindowAsBuiltOverTheSetup) {
     // ...and is the animated cursor after, whatever the setup's option.
     EXPECT_TRUE(driver::wait_until([&] { return driver::is_enabled(setup); }));
     EXPECT_EQ(label_cursor(driver::control(setup, L"Label_1")), minion());
+  });
+}
+
+// The keyboard focus as a dialog keeps it: each window opens on its first
+// tab stop, and the control whose press opened a window or a box has the
+// focus again once that one closes.
+TEST_F(SetupPrefer, TheFocusIsWhereADialogKeepsIt) {
+  NOPTPRG = 2;
+  driver::write_bytes(kTemplate, "* mine");
+  run([&](HWND setup) {
+    const auto focus_on = [](HWND window, HWND want) {
+      return driver::wait_until([&] { return driver::focus(window) == want; }, 5000);
+    };
+    EXPECT_TRUE(focus_on(setup, driver::control(setup, L"RadioGroup_1", 2))) << "SetUp: its selected option";
+    driver::click(driver::control(setup, L"Button_3"));
+    HWND p = driver::wait_window(kPid, L"Prefer");
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(focus_on(p, driver::control(p, L"RadioGroup_1", 2))) << "Prefer: its selected option";
+    struct Press {
+      const char* what;
+      const wchar_t* button;
+      const wchar_t* opens;  // a window, or null for a message box
+      const wchar_t* first;  // the opened window's control with the focus
+      const wchar_t* leave;  // its button that closes it
+    };
+    const Press presses[] = {
+        {"Edit", L"Button_2", L"InputBox", L"Edit_1", L"Button_2"},
+        {"Delete, answered No", L"Button_3", nullptr, nullptr, nullptr},
+    };
+    for (const Press& press : presses) {
+      SCOPED_TRACE(press.what);
+      HWND button = driver::control(p, press.button);
+      driver::click(button);
+      if (press.opens) {
+        HWND opened = driver::wait_window(kPid, press.opens);
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(focus_on(opened, driver::control(opened, press.first)));
+        driver::click(driver::control(opened, press.leave));
+        ASSERT_TRUE(driver::wait_gone(kPid, press.opens));
+      } else {
+        const auto box = driver::wait_message_box(kPid);
+        ASSERT_TRUE(box);
+        driver::answer(*box, IDNO);
+      }
+      EXPECT_TRUE(focus_on(p, button)) << "the pressed button has the focus again";
+    }
+    driver::click(driver::control(p, L"Button_5"));
+    ASSERT_TRUE(driver::wait_gone(kPid, L"Prefer"));
+    EXPECT_TRUE(focus_on(setup, driver::control(setup, L"Button_3"))) << "SetUp: &Preferences again";
   });
 }
 
