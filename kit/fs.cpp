@@ -211,10 +211,53 @@ std::optional<bool> same_identity(const std::optional<FileIdentity>& a, const st
   return a->volume == b->volume && a->index == b->index;
 }
 
+namespace {
+// Names as the file system compares them: each character upper-cased by
+// the system's table, then compared as numbers.
+bool same_names(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// Where a full path leads: a file that exists, by its own identity (rest
+// empty); anything else (a file not yet written, or a folder, which is no
+// file), by the identity of the nearest folder above it that exists and
+// the names below that folder (rest). No identity when nothing on the path
+// can be opened.
+struct Place {
+  std::optional<FileIdentity> identity;
+  std::wstring rest;
+};
+
+Place place_of(const std::wstring& full) {
+  const DWORD a = GetFileAttributesW(full.c_str());
+  if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY)) return {identity(full), std::wstring()};
+  // A root has two characters at least ("C:", "\\"): no cut comes to 0.
+  const size_t root = path_root_length(full);
+  if (root == 0) return {};
+  for (size_t cut = full.find_last_of(L'\\'); cut != std::wstring::npos && cut + 1 >= root;
+       cut = full.find_last_of(L'\\', cut - 1)) {
+    // A root keeps its backslash: "X:" alone would be X:'s current folder.
+    if (std::optional<FileIdentity> found = identity(full.substr(0, std::max(cut, root)))) {
+      return {found, full.substr(cut + 1)};
+    }
+  }
+  return {};
+}
+}  // namespace
+
+bool same_place(const std::wstring& a, const std::wstring& b) {
+  if (a.empty() || b.empty()) return false;
+  const std::wstring long_a = long_full_path(a), long_b = long_full_path(b);
+  const Place place_a = place_of(long_a), place_b = place_of(long_b);
+  if (const std::optional<bool> same = same_identity(place_a.identity, place_b.identity)) {
+    return *same && same_names(place_a.rest, place_b.rest);
+  }
+  return same_names(long_a, long_b);
+}
+
 bool same_file(const std::wstring& a, const std::wstring& b) {
-  if (a.empty() || b.empty() || folder_exists(a) || folder_exists(b)) return false;
-  if (const std::optional<bool> same = same_identity(identity(a), identity(b))) return *same;
-  return equal_ignoring_case(long_full_path(a), long_full_path(b));
+  return !folder_exists(a) && !folder_exists(b) && same_place(a, b);
 }
 
 std::wstring full_path(const std::wstring& name) {

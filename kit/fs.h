@@ -55,10 +55,16 @@ std::wstring full_path(const std::wstring& name);
 // short names), the parts behind them as they stand: so a file not yet
 // written shows by its folder's long spelling.
 std::wstring long_full_path(const std::wstring& name);
-// True when both names lead to one file, however each is spelled (letter
-// case, 8.3 short names, "\\?\" prefixes, links): the same volume and file
-// index, or, where that is unknown, the same long full path. A folder is
-// never the same file as anything.
+// True when both names lead to one place, by any path to it (letter case,
+// 8.3 short names, "\\?\" prefixes, links, another drive letter): a file
+// that exists by its identity (volume and file index); a file not yet
+// written, or a folder, which is no file, by the identity of the nearest
+// folder above it that exists and the names below that folder, compared as
+// the file system compares names. Where an identity is unknown, the long
+// full paths are compared. An empty name leads nowhere.
+bool same_place(const std::wstring& a, const std::wstring& b);
+// The same place, and neither name a folder: a folder is never the same
+// file as anything.
 bool same_file(const std::wstring& a, const std::wstring& b);
 // Where a file lives: its volume's serial number and its index there.
 struct FileIdentity {

@@ -27,14 +27,11 @@ bool plain_file(const std::wstring& path) {
          !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
-// Whether a path names the file a handover mark names, by any spelling:
-// the same long full path, which sees through 8.3 folder names even for a
-// file not yet written, or the same file. An empty text names none (the
+// Whether a path names the file a handover mark names, by any path to it,
+// also while that file is not yet written. An empty text names none (the
 // handed file is empty when no mark was there).
 bool is_handed_file(const std::wstring& path, const std::wstring& handed) {
-  if (path.empty() || handed.empty()) return false;
-  return kit::equal_ignoring_case(kit::long_full_path(path), kit::long_full_path(handed)) ||
-         kit::same_file(path, handed);
+  return kit::same_place(path, handed);
 }
 
 // A file of that name whatever its attributes (a folder is no file).

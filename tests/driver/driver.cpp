@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwctype>
 #include <fstream>
 #include <thread>
 
@@ -463,32 +464,94 @@ std::wstring native_system_folder() {
   return std::wstring(windows) + L"\\Sysnative";
 }
 
-bool set_unix_immutable(const std::wstring& path, bool immutable) {
+namespace {
+// The host's name of a Windows path (Wine's wine_get_unix_file_name; the
+// path's last part need not exist); empty where there is none.
+std::wstring host_path(const std::wstring& path) {
   using UnixName = char*(CDECL*)(const wchar_t*);
   const auto unix_name = reinterpret_cast<UnixName>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!unix_name) return false;
+  if (!unix_name) return std::wstring();
   char* name = unix_name(path.c_str());
-  if (!name) return false;
-  std::wstring command = L"chattr " + std::wstring(immutable ? L"+i" : L"-i") + L" \"" + kit::widen(name) + L"\"";
+  if (!name) return std::wstring();
+  std::wstring host = kit::widen(name);
   HeapFree(GetProcessHeap(), 0, name);
-  // Wine runs a Linux program without a handle to wait on, so watch for
-  // the result: an immutable file cannot be opened for writing.
-  const wchar_t* const chattr = L"\\\\?\\unix\\usr\\bin\\chattr";
-  if (GetFileAttributesW(chattr) == INVALID_FILE_ATTRIBUTES) return false;
+  return host;
+}
+
+// Starts a program of the host (/usr/bin/NAME) through Wine. Wine gives no
+// handle to wait on, so `done` is polled for its effect.
+bool run_host_program(const std::wstring& name, std::wstring arguments, const std::function<bool()>& done) {
+  const std::wstring program = L"\\\\?\\unix\\usr\\bin\\" + name;
+  if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  std::wstring command = name + L" " + arguments;
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(chattr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
   if (pi.hProcess) CloseHandle(pi.hProcess);
   if (pi.hThread) CloseHandle(pi.hThread);
-  return wait_until(
-      [&] {
-        kit::UniqueHandle h(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, 0, nullptr));
-        return static_cast<bool>(h) != immutable;
-      },
-      5000);
+  return wait_until(done, 5000);
+}
+
+std::wstring in_quotes(const std::wstring& text) {
+  return L"\"" + text + L"\"";
+}
+
+bool is_folder(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The host's link that stands for a drive letter: dosdevices\x: beside
+// dosdevices\c:, where Wine finds C: itself.
+std::wstring drive_link(wchar_t letter) {
+  const std::wstring c = host_path(L"C:\\");
+  const std::wstring tail = L"/c:/";
+  if (c.size() < tail.size() || c.compare(c.size() - tail.size(), tail.size(), tail) != 0) return std::wstring();
+  return c.substr(0, c.size() - tail.size() + 1) + static_cast<wchar_t>(towlower(letter)) + L":";
+}
+}  // namespace
+
+bool set_unix_immutable(const std::wstring& path, bool immutable) {
+  const std::wstring name = host_path(path);
+  if (name.empty()) return false;
+  // An immutable file cannot be opened for writing.
+  return run_host_program(L"chattr", std::wstring(immutable ? L"+i " : L"-i ") + in_quotes(name), [&] {
+    kit::UniqueHandle h(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    return static_cast<bool>(h) != immutable;
+  });
+}
+
+bool Links::make(const std::wstring& host_link, const std::wstring& target, const std::wstring& windows_link) {
+  const std::wstring to = host_path(target);
+  if (host_link.empty() || to.empty() || !is_folder(target) || is_folder(windows_link)) return false;
+  // Taken away at the end even when it showed too late.
+  made_.push_back({host_link, windows_link});
+  return run_host_program(L"ln", L"-s " + in_quotes(to) + L" " + in_quotes(host_link),
+                          [&] { return is_folder(windows_link); });
+}
+
+bool Links::folder(const std::wstring& link, const std::wstring& target) {
+  return make(host_path(link), target, link);
+}
+
+bool Links::drive(wchar_t letter, const std::wstring& target) {
+  return make(drive_link(letter), target, std::wstring(1, letter) + L":\\");
+}
+
+Links::~Links() {
+  remove();
+}
+
+void Links::remove() {
+  for (const Made& m : made_) {
+    run_host_program(L"rm", L"-f " + in_quotes(m.host),
+                     [&] { return GetFileAttributesW(m.windows.c_str()) == INVALID_FILE_ATTRIBUTES; });
+  }
+  made_.clear();
 }
 
 std::vector<MessageBoxInfo> answering_boxes(const std::function<void()>& fn) {

@@ -144,6 +144,31 @@ bool is_wow64();
 // while Windows calls still report success. False when it cannot be done
 // here (no chattr, or no right to use it).
 bool set_unix_immutable(const std::wstring& path, bool immutable);
+// Other paths to one folder, made on the host's side as Wine reads them
+// (its own symbolic links and "subst" make nothing), and taken away again,
+// only the links, when this ends. Each is false when it cannot be made here.
+class Links {
+ public:
+  Links() = default;
+  ~Links();
+  Links(const Links&) = delete;
+  Links& operator=(const Links&) = delete;
+  // `link`, in a folder that exists, becomes a host symbolic link to the
+  // folder `target`, as a junction would be.
+  bool folder(const std::wstring& link, const std::wstring& target);
+  // The drive `letter`, which must be free, stands for the folder `target`,
+  // as subst would make it: a link in the prefix's dosdevices.
+  bool drive(wchar_t letter, const std::wstring& target);
+  // Takes every link away now.
+  void remove();
+
+ private:
+  bool make(const std::wstring& host_link, const std::wstring& target, const std::wstring& windows_link);
+  struct Made {
+    std::wstring host, windows;
+  };
+  std::vector<Made> made_;
+};
 
 // Runs fn on this thread while a second thread answers every message box
 // of this process with OK; the boxes in the order they came.

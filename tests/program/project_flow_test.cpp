@@ -497,11 +497,27 @@ TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
   ASSERT_FALSE(kit::equal_ignoring_case(short_folder, long_folder)) << "no short name to try";
   const std::wstring slow_short = case_ + L"\\tools\\slow short.cmd";
   driver::write_bytes(slow_short, wait + "@\"" + kit::narrow(app_) + "\" \"%~dpns1.hbp\"\r\n");
+  // The same through other paths to that folder, the file still missing: a
+  // drive letter that stands for it, a link to it, a "\\?\" path; and the
+  // other way round, from the drive letter to the folder's own path.
+  const std::wstring link = case_ + L"\\J";
+  driver::Links links;
+  ASSERT_TRUE(links.drive(L'X', long_folder)) << "no drive letter X: to make";
+  ASSERT_TRUE(links.folder(link, long_folder)) << "no link to make";
+  const auto slow_to = [&](const std::wstring& name, const std::wstring& project) {
+    const std::wstring script = case_ + L"\\tools\\" + name + L".cmd";
+    driver::write_bytes(script, wait + "@\"" + kit::narrow(app_) + "\" \"" + kit::narrow(project) + "\"\r\n");
+    return script;
+  };
+  const std::wstring by_drive = L"X:\\demo.hbp", by_link = link + L"\\demo.hbp";
+  const std::wstring prefixed = L"\\\\?\\" + long_folder + L"\\demo.hbp", own = long_folder + L"\\demo.hbp";
   struct Case {
     const char* spelling;
     std::wstring program;
-    size_t ostrivels, ides;  // started in all
-    std::wstring folder = {};  // of the project; empty: work_
+    size_t ostrivels, ides;         // started in all
+    std::wstring folder = {};       // of the project; empty: work_
+    std::wstring handed_back = {};  // the project as the launcher gives it, when it names one
+    std::wstring start_in = {};     // of the first start; empty: the project's folder
   };
   const Case cases[] = {
       {"other letter case", kit::upper(app_), 1, 1},
@@ -510,14 +526,23 @@ TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
       {"batch file", batch, 2, 1},
       {"launcher that opens the project", launcher, 2, 2},
       {"launcher that waits, then opens the project", slow, 2, 2},
-      {"launcher that waits, then opens the project by its 8.3 folder", slow_short, 2, 2, long_folder},
+      {"launcher that waits, then opens the project by its 8.3 folder", slow_short, 2, 2, long_folder,
+       std::wstring(short_folder) + L"\\demo.hbp"},
+      {"launcher that waits, then opens the project through a drive letter", slow_to(L"drive", by_drive), 2, 2,
+       long_folder, by_drive},
+      {"launcher that waits, then opens the project through a link", slow_to(L"link", by_link), 2, 2, long_folder,
+       by_link},
+      {"launcher that waits, then opens the project by a \\\\?\\ path", slow_to(L"prefixed", prefixed), 2, 2,
+       long_folder, prefixed},
+      {"started through a drive letter, launcher that waits, then opens the project by the folder's own path",
+       slow_to(L"own", own), 2, 2, long_folder, own, L"X:\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spelling);
     const std::wstring folder = c.folder.empty() ? work_ : c.folder;
     driver::write_bytes(batch, "@echo %~1>>\"" + kit::narrow(ran) + "\"\r\n\"" + kit::narrow(app_) + "\" \"%~1\"");
     driver::associate(L".prg", L"\"" + c.program + L"\" \"%1\"");
-    driver::TracedRun run(app_, L"demo", folder);
+    driver::TracedRun run(app_, L"demo", c.start_in.empty() ? folder : c.start_in);
     bool asked = false;
     const bool ended = driver::wait_until(
         [&] {
@@ -540,8 +565,8 @@ TEST_F(ProjectFlow, APrgAssociationLeadingBackHereEndsTheChain) {
       EXPECT_TRUE(kit::same_file(ide.args[0], folder + L"\\demo.hbp")) << kit::narrow(ide.args[0]);
       EXPECT_EQ(ide.mark, L"") << "the IDE inherited the handover";
     }
-    if (c.program == slow_short && ides.size() == 2) {
-      EXPECT_EQ(ides[1].args[0], std::wstring(short_folder) + L"\\demo.hbp") << "cmd gave no 8.3 spelling";
+    if (!c.handed_back.empty() && ides.size() == 2) {
+      EXPECT_EQ(ides[1].args[0], c.handed_back) << "the launcher's path did not come through";
     }
     EXPECT_TRUE(starts_of(prg_app_).empty());
     if (c.program == batch) {

@@ -182,6 +182,62 @@ TEST(KitFiles, SameFileSeesThroughSpellings) {
   RemoveDirectoryW(folder.c_str());
 }
 
+// A file not yet written is known by the nearest folder on its path that
+// exists and the names below it, so every path to that folder leads to it:
+// the folder's 8.3 name, another drive letter standing for it, a link to
+// it, a "\\?\" path. A folder elsewhere that bears the same name is another
+// place. Where no identity can be had (a drive that leads nowhere), the
+// long full paths decide.
+TEST(KitFiles, SamePlaceKnowsAFileNotYetWrittenByItsFolder) {
+  const std::wstring base = driver::exe_folder() + L"\\same place";
+  const std::wstring folder = base + L"\\Long Folder Name", twin = base + L"\\twin\\Long Folder Name";
+  const std::wstring link = base + L"\\link", missing = folder + L"\\Missing Name.prg";
+  for (const std::wstring& f : {base, folder, base + L"\\twin", twin}) CreateDirectoryW(f.c_str(), nullptr);
+  driver::write_bytes(folder + L"\\present.prg", "x");
+  driver::Links links;
+  ASSERT_TRUE(links.drive(L'X', folder)) << "no drive letter X: to make";
+  ASSERT_TRUE(links.folder(link, folder)) << "no link to make";
+  wchar_t short_name[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameW(folder.c_str(), short_name, MAX_PATH), 0u);
+  const std::wstring short_folder = short_name;
+  ASSERT_FALSE(kit::equal_ignoring_case(short_folder, folder)) << "no short name to try";
+  wchar_t nowhere = 0;
+  for (wchar_t d = L'W'; d > L'D' && !nowhere; --d)
+    if (GetFileAttributesW((std::wstring(1, d) + L":\\").c_str()) == INVALID_FILE_ATTRIBUTES) nowhere = d;
+  ASSERT_NE(nowhere, 0) << "every drive letter is taken";
+  const std::wstring lost = std::wstring(1, nowhere) + L":\\Lost Folder";
+  const struct {
+    const char* label;
+    std::wstring a, b;
+    bool same;
+  } cases[] = {
+      {"8.3 folder", short_folder + L"\\Missing Name.prg", missing, true},
+      {"8.3 folder, another letter case", short_folder + L"\\MISSING NAME.PRG", missing, true},
+      {"another drive letter", L"X:\\Missing Name.prg", missing, true},
+      {"a link", link + L"\\Missing Name.prg", missing, true},
+      {"\\\\?\\ path", L"\\\\?\\" + missing, missing, true},
+      {"missing folders below", L"X:\\Missing Folder\\Missing Name.prg", link + L"\\missing folder\\missing name.prg",
+       true},
+      {"a folder by its own path", L"X:\\", short_folder + L"\\", true},
+      {"a folder as a name, by its long spelling", short_folder, folder, true},
+      {"a file that exists", L"X:\\present.prg", link + L"\\PRESENT.PRG", true},
+      {"a folder of the same name elsewhere", twin + L"\\Missing Name.prg", missing, false},
+      {"another name", L"X:\\Other Name.prg", missing, false},
+      {"a folder deeper", L"X:\\Missing Folder\\Missing Name.prg", missing, false},
+      {"a file that exists, and one not written", folder + L"\\present.prg", missing, false},
+      {"no identity, another letter case", lost + L"\\x.prg", kit::upper(lost) + L"\\X.prg", true},
+      {"no identity, another name", lost + L"\\x.prg", lost + L"\\y.prg", false},
+      {"an empty name", L"", missing, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(kit::same_place(c.a, c.b), c.same) << c.label << ": " << kit::narrow(c.a);
+    EXPECT_EQ(kit::same_place(c.b, c.a), c.same) << c.label << ", turned round";
+  }
+  links.remove();
+  DeleteFileW((folder + L"\\present.prg").c_str());
+  for (const std::wstring& f : {twin, base + L"\\twin", folder, base}) RemoveDirectoryW(f.c_str());
+}
+
 // Every part of a path that exists in its long spelling, the rest as it
 // stands: a file not yet written, in a folder given by its 8.3 name, shows
 // by the folder's long spelling; nothing is looked for above a root.
