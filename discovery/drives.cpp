@@ -42,7 +42,9 @@ void WHICHDRIVE() {
     if (mask & (1u << k)) call->ADRIVES.push_back({static_cast<wchar_t>(L'A' + k), L':'});
   call->ASELECTEDDRV = drives_still_selected(call->ADRIVES, call->ASELECTEDDRV);
   const int n = static_cast<int>(call->ADRIVES.size());
-  const DrivesLayout layout = drives_layout(n);
+  // As tall as the work area allows, in 96-DPI pixels.
+  const RECT work = kit::work_area();
+  const DrivesLayout layout = drives_layout(n, (work.bottom - work.top) * 96 / kit::dpi());
 
   kit::WindowDef def;
   def.name = L"Drives";
@@ -70,8 +72,8 @@ void WHICHDRIVE() {
     kit::ControlDef check;
     check.name = check_name(k);
     check.style = BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP;
-    check.row = 30 * k;
-    check.col = 36;
+    check.row = layout.check_row(k);
+    check.col = layout.check_col(k);
     check.width = 32;
     check.height = 30;
     check.text = drive + L" ";
@@ -85,7 +87,7 @@ void WHICHDRIVE() {
   frame.style = BS_GROUPBOX;
   frame.row = 10;
   frame.col = 16;
-  frame.width = 76;
+  frame.width = layout.frame_width;
   frame.height = layout.frame_height;
   frame.text = L"Search in";
   frame.font = kit::Font{L"Arial", 9, true};
@@ -95,7 +97,7 @@ void WHICHDRIVE() {
   ok.name = L"Button_1";
   ok.style = BS_PUSHBUTTON | WS_TABSTOP;
   ok.row = layout.button_row;
-  ok.col = 30;
+  ok.col = layout.button_col;
   ok.width = 50;
   ok.height = 28;
   ok.text = L"&Ok";

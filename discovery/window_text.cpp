@@ -1,5 +1,7 @@
 #include "discovery/window_text.h"
 
+#include <algorithm>
+
 #include "kit/text.h"
 
 namespace ostrivel {
@@ -60,12 +62,36 @@ double title_span(int outer_width) {
   return (outer_width - 70) * 1.2;
 }
 
-DrivesLayout drives_layout(int drives) {
+namespace {
+constexpr int kColumnStep = 50;  // a box of 32 and the room before the next
+}
+
+DrivesLayout drives_layout(int drives, int room) {
+  int rows = drives;
+  if (120 + 30 * rows > room && drives > 1) {
+    const int fitting = std::max(1, (room - 120) / 30);
+    const int columns = (drives + fitting - 1) / fitting;
+    rows = (drives + columns - 1) / columns;
+  }
+  const int columns = rows > 0 ? (drives + rows - 1) / rows : 1;
+  const int wider = kColumnStep * (columns - 1);
   DrivesLayout l;
-  l.height = 120 + 30 * drives;
-  l.frame_height = 26 + 30 * drives;
-  l.button_row = 46 + 30 * drives;
+  l.rows = rows;
+  l.width = 110 + wider;
+  l.height = 120 + 30 * rows;
+  l.frame_width = 76 + wider;
+  l.frame_height = 26 + 30 * rows;
+  l.button_row = 46 + 30 * rows;
+  l.button_col = 30 + wider / 2;
   return l;
+}
+
+int DrivesLayout::check_row(int k) const {
+  return 30 * ((k - 1) % std::max(rows, 1) + 1);
+}
+
+int DrivesLayout::check_col(int k) const {
+  return 36 + kColumnStep * ((k - 1) / std::max(rows, 1));
 }
 
 std::wstring check_name(int k) {

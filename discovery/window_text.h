@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,18 @@ double title_span(int outer_width);
 
 struct DrivesLayout {
   int width = 110, height = 0;
-  int frame_height = 0;
-  int button_row = 0;
+  int frame_width = 76, frame_height = 0;
+  int button_row = 0, button_col = 30;
+  // The drives stand one below the other, in columns of `rows` when the
+  // window would otherwise be taller than its room.
+  int rows = 0;
+  int check_row(int k) const;  // of the k-th drive's box, from 1
+  int check_col(int k) const;
 };
-DrivesLayout drives_layout(int drives);
+// room: the tallest the window may be (the work area's height), in 96-DPI
+// pixels. Where one column would make it taller, the drives flow into as
+// few columns as keep it within, each as full as the next.
+DrivesLayout drives_layout(int drives, int room = INT_MAX);
 // The present drives ("C:" form) that the selection holds, in their order.
 // Letter case does not count: the executable's drive may be "c:".
 std::vector<std::wstring> drives_still_selected(const std::vector<std::wstring>& present,

@@ -19,6 +19,9 @@ bool custom_tooltips = false;
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"OstrivelWindow";
+constexpr const wchar_t* kPaneClass = L"OstrivelPane";
+// Sent to a scroll pane by a control of it that got the focus.
+constexpr UINT kShowFocusedMessage = WM_APP + 0x4F;
 
 struct ControlInfo {
   HWND window = nullptr;  // top-level owner of the control
@@ -47,7 +50,6 @@ struct WindowInfo {
   HWND tooltip = nullptr;
   std::map<HFONT, HWND> font_tooltips;  // for tips in a font of their own
   HWND focus = nullptr;                 // the control that had the focus when the window was last active
-  HWND opener = nullptr;                // the window of ours that was active when this one was shown
   std::vector<HWND> controls;  // in definition order
   std::vector<HWND> disabled_while_modal;
   std::function<void()> init;
@@ -64,6 +66,12 @@ struct KeyHandler {
 
 std::vector<std::shared_ptr<WindowInfo>> g_windows;  // in definition order
 std::map<HWND, ControlInfo> g_controls;
+struct PaneInfo {
+  int content = 0;  // height of the content, pixels at the setting
+  int line = 0;     // one step of the scroll bar's arrows
+  int position = 0;
+};
+std::map<HWND, PaneInfo> g_panes;
 std::vector<KeyHandler> g_keys;
 std::map<std::wstring, HFONT> g_fonts;
 HWND g_event_window = nullptr;
@@ -189,6 +197,8 @@ class PressScope {
 // radio button would otherwise change its state before it tells anyone.
 LRESULT CALLBACK button_subclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
   if (msg == BM_CLICK && !take_press(hwnd)) return 0;
+  if (msg == WM_SETFOCUS && g_panes.count(GetParent(hwnd)))
+    SendMessageW(GetParent(hwnd), kShowFocusedMessage, reinterpret_cast<WPARAM>(hwnd), 0);
   if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, button_subclass, kPressSubclassId);
   return DefSubclassProc(hwnd, msg, wp, lp);
 }
@@ -319,12 +329,6 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           if (focus && IsChild(hwnd, focus)) info->focus = focus;
           return 0;
         }
-        if (HIWORD(wp)) break;  // activated while minimized: nothing to focus
-        restore_focus(*info);
-        return 0;
-      case WM_SETFOCUS:
-        // The window itself took the focus (clicked on its background, or
-        // given it by the system): a control of it gets it, as in a dialog.
         restore_focus(*info);
         return 0;
       case WM_CLOSE:
@@ -338,6 +342,106 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
   });
+}
+
+// --- scroll panes --------------------------------------------------------------
+
+int pane_height(HWND pane) {
+  RECT rc;
+  GetClientRect(pane, &rc);
+  return rc.bottom;
+}
+
+// Scrolls the pane's content to a position, kept within its range.
+void scroll_pane_to(HWND pane, PaneInfo& p, int position) {
+  const int range = std::max(0, p.content - pane_height(pane));
+  position = std::max(0, std::min(position, range));
+  if (position == p.position) return;
+  const int dy = p.position - position;
+  p.position = position;
+  SCROLLINFO si = {sizeof(si), SIF_POS, 0, 0, 0, position, 0};
+  SetScrollInfo(pane, SB_VERT, &si, TRUE);
+  // Each control is moved itself: the system scrolls only the children
+  // that are in view, and those out of view would stay behind.
+  for (HWND c = GetWindow(pane, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT rc;
+    GetWindowRect(c, &rc);
+    MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&rc), 2);
+    SetWindowPos(c, nullptr, rc.left, rc.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  InvalidateRect(pane, nullptr, TRUE);
+  UpdateWindow(pane);
+}
+
+LRESULT CALLBACK pane_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto found = g_panes.find(hwnd);
+  if (found == g_panes.end()) return DefWindowProcW(hwnd, msg, wp, lp);
+  PaneInfo& p = found->second;
+  switch (msg) {
+    case WM_VSCROLL: {
+      SCROLLINFO si = {sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      GetScrollInfo(hwnd, SB_VERT, &si);
+      const int page = pane_height(hwnd);
+      switch (LOWORD(wp)) {
+        case SB_LINEUP:
+          scroll_pane_to(hwnd, p, p.position - p.line);
+          break;
+        case SB_LINEDOWN:
+          scroll_pane_to(hwnd, p, p.position + p.line);
+          break;
+        case SB_PAGEUP:
+          scroll_pane_to(hwnd, p, p.position - page);
+          break;
+        case SB_PAGEDOWN:
+          scroll_pane_to(hwnd, p, p.position + page);
+          break;
+        case SB_TOP:
+          scroll_pane_to(hwnd, p, 0);
+          break;
+        case SB_BOTTOM:
+          scroll_pane_to(hwnd, p, p.content);
+          break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+          scroll_pane_to(hwnd, p, si.nTrackPos);
+          break;
+        default:
+          break;
+      }
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      UINT lines = 3;
+      SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+      const int notches = GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA;
+      const int step = lines == WHEEL_PAGESCROLL ? pane_height(hwnd) : p.line * static_cast<int>(lines);
+      scroll_pane_to(hwnd, p, p.position - notches * step);
+      return 0;
+    }
+    case kShowFocusedMessage: {
+      // The focused control whole in view: scrolled up or down to it.
+      RECT rc;
+      GetWindowRect(reinterpret_cast<HWND>(wp), &rc);
+      MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&rc), 2);
+      if (rc.top < 0)
+        scroll_pane_to(hwnd, p, p.position + rc.top);
+      else if (rc.bottom > pane_height(hwnd))
+        scroll_pane_to(hwnd, p, p.position + rc.bottom - pane_height(hwnd));
+      return 0;
+    }
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      // Its controls' events and colours are the window's.
+      return SendMessageW(GetAncestor(hwnd, GA_ROOT), msg, wp, lp);
+    case WM_NCDESTROY:
+      g_panes.erase(found);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 void register_class() {
@@ -355,6 +459,10 @@ void register_class() {
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kWindowClass;
+  RegisterClassExW(&wc);
+  wc.style = 0;
+  wc.lpfnWndProc = pane_proc;
+  wc.lpszClassName = kPaneClass;
   RegisterClassExW(&wc);
 }
 
@@ -436,8 +544,10 @@ int unscaled(int pixels) { return MulDiv(pixels, 96, dpi()); }
 
 HFONT layout_measuring_font() {
   if (dpi() == 96) return nullptr;
-  // The system font as a device context has it at 96 dots per inch: the
-  // stock one grows only in height at other settings, not in width.
+  // The system font at its size at 96 dots per inch, 16 pixels high and 7
+  // wide on average. The stock one is not used at other settings: under
+  // Wine 8 it grows there in height only, not in width (measured at 120 to
+  // 192), so its widths would be in no one setting's pixels.
   static const HFONT font = [] {
     LOGFONTW lf = {};
     GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
@@ -584,10 +694,18 @@ HWND add_control(HWND window, const ControlDef& def) {
   auto info = info_of(window);
   if (!info) report_error(L"The window of control " + def.name + L" is not defined.", L"add control");
   DWORD style = WS_CHILD | WS_VISIBLE | def.style;
-  HWND hwnd = CreateWindowExW(def.ex_style, def.win_class, def.text.c_str(), style, scaled(def.col),
-                              scaled(def.row), scaled(def.width), scaled(def.height), window,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(g_next_id++)), GetModuleHandleW(nullptr),
-                              nullptr);
+  // A pane's controls stand at rows of its content, which may be scrolled.
+  HWND parent = window;
+  int scrolled = 0;
+  if (def.parent) {
+    parent = def.parent;
+    auto pane = g_panes.find(def.parent);
+    if (pane != g_panes.end()) scrolled = pane->second.position;
+  }
+  HWND hwnd =
+      CreateWindowExW(def.ex_style, def.win_class, def.text.c_str(), style, scaled(def.col), scaled(def.row) - scrolled,
+                      scaled(def.width), scaled(def.height), parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(g_next_id++)), GetModuleHandleW(nullptr), nullptr);
   if (!hwnd) report_error(L"The control " + def.name + L" could not be created.", L"add control");
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle(def.font)), FALSE);
   fit_caption_as_at_96(hwnd, def);
@@ -617,6 +735,27 @@ HWND add_control(HWND window, const std::wstring& name, const wchar_t* win_class
   return add_control(window, def);
 }
 
+HWND add_scroll_pane(HWND window, int row, int col, int width, int height, int content_height, int line) {
+  if (!info_of(window)) report_error(L"The window of a scroll pane is not defined.", L"add scroll pane");
+  // A control parent: the dialog keys go through the pane to its controls.
+  HWND pane =
+      CreateWindowExW(WS_EX_CONTROLPARENT, kPaneClass, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, scaled(col),
+                      scaled(row), scaled(width), scaled(height), window, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!pane) report_error(L"A scroll pane could not be created.", L"add scroll pane");
+  PaneInfo& p = g_panes[pane];
+  p.content = scaled(content_height);
+  p.line = std::max(1, scaled(line));
+  SCROLLINFO si = {
+      sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, p.content - 1, static_cast<UINT>(pane_height(pane)), 0, 0};
+  SetScrollInfo(pane, SB_VERT, &si, TRUE);
+  return pane;
+}
+
+int scroll_position(HWND pane) {
+  auto found = g_panes.find(pane);
+  return found == g_panes.end() ? 0 : found->second.position;
+}
+
 void set_colours(HWND control, COLORREF text, COLORREF back) {
   ControlInfo* c = control_info(control);
   if (!c) return;
@@ -641,8 +780,6 @@ void activate(HWND window) {
       info->disabled_while_modal.push_back(w->hwnd);
     }
   }
-  HWND active = GetActiveWindow();
-  if (active != window && info_of(active)) info->opener = active;
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   SetForegroundWindow(window);
@@ -677,13 +814,7 @@ void release(HWND window) {
     g_main_release();
     return;
   }
-  const bool was_active = GetActiveWindow() == window;
-  const HWND opener = info->opener;
   DestroyWindow(window);
-  // The window it was opened from is active again, as the owner of a
-  // dialog is, and with it the control that opened it has the focus.
-  if (was_active && is_alive(opener) && IsWindowEnabled(opener) && GetActiveWindow() != opener)
-    SetForegroundWindow(opener);
   PostMessageW(nullptr, WM_NULL, 0, 0);  // wake the loop that waits on it
 }
 
@@ -749,11 +880,12 @@ void on_message(HWND window, std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)>
 
 std::vector<HWND> add_radio_group(HWND window, const std::wstring& name, const std::vector<std::wstring>& options,
                                   const std::vector<int>& rows, const std::vector<int>& cols, int width, int height,
-                                  const Font& font, int value, std::function<void(int)> on_change) {
+                                  const Font& font, int value, std::function<void(int)> on_change, HWND parent) {
   std::vector<HWND> buttons;
   for (size_t k = 0; k < options.size(); ++k) {
     ControlDef def;
     def.name = name;
+    def.parent = parent;
     def.win_class = WC_BUTTONW;
     def.style = BS_AUTORADIOBUTTON | (k == 0 ? WS_GROUP | WS_TABSTOP : 0);
     def.row = rows[k];
@@ -908,17 +1040,43 @@ bool has_shield(HWND button) {
 }
 
 namespace {
+// Moves a window to a place, kept inside the work area of the screen that
+// place is on as far as the window's size allows: its top-left corner
+// first, so that a window taller than the room shows its caption.
+void place_window(HWND window, int x, int y) {
+  RECT rc;
+  GetWindowRect(window, &rc);
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  const RECT target = {x, y, x + w, y + h};
+  MONITORINFO mi = {};
+  mi.cbSize = sizeof(mi);
+  if (GetMonitorInfoW(MonitorFromRect(&target, MONITOR_DEFAULTTONEAREST), &mi)) {
+    // The primary screen's work area as the system parameter gives it
+    // (Wine's monitor information does not follow a change of it).
+    const RECT work = (mi.dwFlags & MONITORINFOF_PRIMARY) ? work_area() : mi.rcWork;
+    x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - w));
+    y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - h));
+  }
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Centres a window in an area of the screen; each division cuts towards zero.
 void center_within(HWND window, const RECT& area) {
   RECT rc;
   GetWindowRect(window, &rc);
   const int x = area.left + ((area.right - area.left) - (rc.right - rc.left)) / 2;
   const int y = area.top + ((area.bottom - area.top) - (rc.bottom - rc.top)) / 2;
-  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  place_window(window, x, y);
 }
 
 RECT screen_rect() { return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 }  // namespace
+
+RECT work_area() {
+  RECT work = screen_rect();
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
 
 void center_on_screen(HWND window) { center_within(window, screen_rect()); }
 
@@ -931,8 +1089,7 @@ void center_over(HWND window, HWND owner) {
 void move_window(HWND window, int x, int y, HWND from) {
   RECT origin = {};
   if (from) GetWindowRect(from, &origin);
-  SetWindowPos(window, nullptr, origin.left + scaled(x), origin.top + scaled(y), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  place_window(window, origin.left + scaled(x), origin.top + scaled(y));
 }
 
 void resize_window(HWND window, int width, int height) {
@@ -940,9 +1097,7 @@ void resize_window(HWND window, int width, int height) {
 }
 
 void center_in_work_area(HWND window) {
-  RECT work = screen_rect();
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  center_within(window, work);
+  center_within(window, work_area());
 }
 
 }  // namespace kit

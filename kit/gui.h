@@ -70,6 +70,7 @@ struct WindowDef {
 
 struct ControlDef {
   std::wstring name;
+  HWND parent = nullptr;  // a scroll pane of the window (null: the window itself)
   const wchar_t* win_class = WC_BUTTONW;
   DWORD style = 0;  // WS_CHILD | WS_VISIBLE are always added
   DWORD ex_style = 0;
@@ -131,7 +132,19 @@ void set_colours(HWND control, COLORREF text, COLORREF back);
 // option k (from 1) at rows[k-1], cols[k-1]. The first starts the group.
 std::vector<HWND> add_radio_group(HWND window, const std::wstring& name, const std::vector<std::wstring>& options,
                                   const std::vector<int>& rows, const std::vector<int>& cols, int width, int height,
-                                  const Font& font, int value, std::function<void(int)> on_change);
+                                  const Font& font, int value, std::function<void(int)> on_change,
+                                  HWND parent = nullptr);
+
+// A scroll pane: a part of a window, at row, col and width x height, whose
+// controls (added with it as their parent, at rows and columns of its
+// content) scroll up and down through a content of content_height, by
+// its scroll bar, the mouse wheel (a line of `line`) and the keyboard: a
+// control that gets the focus is scrolled into view. The scroll bar takes
+// its width from the pane's right side. Events of its controls reach the
+// window as those of any other.
+HWND add_scroll_pane(HWND window, int row, int col, int width, int height, int content_height, int line);
+// The pane's scroll position, in pixels at the setting from its content's top.
+int scroll_position(HWND pane);
 int radio_value(HWND window, const std::wstring& name);  // 0 when none is selected
 void set_radio_value(HWND window, const std::wstring& name, int value);
 
@@ -160,6 +173,12 @@ HWND tooltip_window_of(HWND control);
 void set_shield(HWND button, bool shown);
 bool has_shield(HWND button);
 
+// The primary screen's work area (the screen without the task bar), in
+// pixels at the setting.
+RECT work_area();
+
+// Every place below keeps the window inside the work area of the screen
+// it is on, as far as its size allows.
 void center_on_screen(HWND window);
 void center_in_work_area(HWND window);
 // Centres the window over another (null: over the screen).

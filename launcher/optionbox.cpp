@@ -81,9 +81,13 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
   const int title_width = TITLELEN(title);
   const int widest_choice = ITEMSMAXLEN(choices);
   const int value = preselected.value_or(1);
-  const OptionBoxLayout layout =
-      option_box_layout(static_cast<int>(choices.size()), widest_choice, title_width,
-                        kit::unscaled(GetSystemMetrics(SM_CXFRAME)));
+  // The box may be as tall as the work area; the room and the scroll bar
+  // in 96-DPI pixels, rounded so that the box fits and the bar has its width.
+  const RECT work = kit::work_area();
+  const int room = (work.bottom - work.top) * 96 / kit::dpi();
+  const int scroll_bar = (GetSystemMetrics(SM_CXVSCROLL) * 96 + kit::dpi() - 1) / kit::dpi();
+  const OptionBoxLayout layout = option_box_layout(static_cast<int>(choices.size()), widest_choice, title_width,
+                                                   kit::unscaled(GetSystemMetrics(SM_CXFRAME)), room, scroll_bar);
 
   kit::main_window_first = false;
   kit::WindowDef def;
@@ -115,9 +119,15 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
     rows.push_back(option.row);
     cols.push_back(option.col);
   }
+  // Choices that the frame cannot hold scroll in a pane within it.
+  const HWND pane =
+      layout.pane.width == 0
+          ? nullptr
+          : kit::add_scroll_pane(box, layout.pane.row, layout.pane.col, layout.pane.width, layout.pane.height,
+                                 layout.content_height, layout.options[1].row - layout.options[0].row);
   const std::vector<HWND> options = kit::add_radio_group(
       box, L"Radio_1", shown, rows, cols, layout.options.front().width, layout.options.front().height, kBoxFont, value,
-      [&result, box](int) { result = kit::radio_value(box, L"Radio_1"); });
+      [&result, box](int) { result = kit::radio_value(box, L"Radio_1"); }, pane);
 
   // WS_GROUP ends the radio group, so the arrow keys stay among the choices.
   const HWND ok = kit::add_control(box, button_def(L"OK", L"Ok", layout.ok, WS_GROUP));

@@ -16,19 +16,22 @@ set_tests_properties(wine.session.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 1
 add_test(NAME wine.session.stop COMMAND ${_tools}/wine-session.sh stop ${_session})
 set_tests_properties(wine.session.stop PROPERTIES FIXTURES_CLEANUP wine)
 
-# ostrivel_wine_test(NAME PROGRAM [FILTER gtest-filter] [DRIVES d ...] [DPI n] [TIMEOUT s])
+# ostrivel_wine_test(NAME PROGRAM [FILTER gtest-filter] [DRIVES d ...] [DPI n] [SCREEN WxH] [TIMEOUT s])
 # A test that cannot run on this machine says so with GTEST_SKIP; a group
 # that passed with a skipped test ends with 77, which CTest counts as
 # skipped (the group's output names the test), so a skip never reads as a
 # pass. A failure stays a failure.
 function(ostrivel_wine_test name program)
-  cmake_parse_arguments(W "" "FILTER;TIMEOUT;DPI" "DRIVES" ${ARGN})
+  cmake_parse_arguments(W "" "FILTER;TIMEOUT;DPI;SCREEN" "DRIVES" ${ARGN})
   set(_drives)
   foreach(_d ${W_DRIVES})
     list(APPEND _drives --drive ${_d})
   endforeach()
   if(W_DPI)
     list(APPEND _drives --dpi ${W_DPI})
+  endif()
+  if(W_SCREEN)
+    list(APPEND _drives --screen ${W_SCREEN})
   endif()
   set(_args)
   if(W_FILTER)

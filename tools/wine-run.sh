@@ -1,13 +1,14 @@
 #!/bin/bash
 # Runs one test program in a fresh copy of the session's Wine prefix.
 #
-#   wine-run.sh SESSION GROUP BIN [--drive LETTER] [--dpi N] [--32bit] -- PROGRAM.exe [ARGS...]
+#   wine-run.sh SESSION GROUP BIN [--drive LETTER] [--dpi N] [--screen WxH] [--32bit] -- PROGRAM.exe [ARGS...]
 #
 # BIN is the folder of the Windows build's programs; it is copied to
 # C:\ostrivel-tests in the prefix, and PROGRAM runs from there. --drive d
 # maps an extra drive letter to an empty folder of the group's own. --dpi N
 # sets the display scaling to N dots per inch (96 is 100 %), on a screen
-# that much larger than 1024 x 768. --32bit
+# that much larger than 1024 x 768, or on a screen of the size --screen
+# gives (such as 1366x768). --32bit
 # marks a 32-bit build: where this machine cannot run it, the group ends at
 # once with 77 (CTest's "skipped") and one line that names the cause.
 set -euo pipefail
@@ -16,11 +17,13 @@ source "$(dirname "$0")/wine-loader.sh"
 session=${1:?session}; group=${2:?group}; bin=${3:?bin}; shift 3
 drives=()
 dpi=
+screen=
 needs_32bit=
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
     --drive) drives+=("$2"); shift 2 ;;
     --dpi) dpi=$2; shift 2 ;;
+    --screen) screen=$2; shift 2 ;;
     --32bit) needs_32bit=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -75,9 +78,12 @@ cleanup() {
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-# A screen of 1024 x 768 at 100 %, and as much larger as the scaling is.
-screen=1024x768
-[ -z "$dpi" ] || screen="$((1024 * dpi / 96))x$((768 * dpi / 96))"
+# A screen of 1024 x 768 at 100 %, and as much larger as the scaling is,
+# unless the group asks for one of its own.
+if [ -z "$screen" ]; then
+  screen=1024x768
+  [ -z "$dpi" ] || screen="$((1024 * dpi / 96))x$((768 * dpi / 96))"
+fi
 ostrivel_start_xvfb "$prefix" "$screen" || exit 1
 wineserver -p
 cd "$prefix/drive_c/ostrivel-tests"

@@ -618,6 +618,49 @@ TEST_F(SetupProgramPresses, AButtonPressedTwiceAtOnceActsOnce) {
   }
 }
 
+// A press on a control that no mouse or key could reach now: Confirm
+// while the preferences disable the setup window, and the form file's box
+// while the template style disables it. Each does nothing at all.
+TEST_F(SetupProgramPresses, APressOnWhatNoUserCouldReachDoesNothing) {
+  struct Row {
+    const char* what;
+    bool in_setup;  // the control is the setup window's (else the preferences')
+    const wchar_t* control;
+  };
+  const Row rows[] = {
+      {"Confirm beneath the preferences", true, L"Button_1"},
+      {"Generate FMG file under the template style", false, L"Check_1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    write_ini(L"2", L"", L"2");  // template style: the form file's box is disabled
+    const std::string ini_before = driver::read_bytes(ini());
+    auto p = run();
+    HWND setup = setup_window(p);
+    ASSERT_TRUE(setup);
+    driver::click(driver::control(setup, L"Button_3"));
+    HWND prefer = driver::wait_window(p.pid(), L"Prefer");
+    ASSERT_TRUE(prefer);
+    HWND control = driver::control(row.in_setup ? setup : prefer, row.control);
+    ASSERT_TRUE(control);
+    ASSERT_FALSE(driver::is_enabled(row.in_setup ? setup : control)) << "reachable after all";
+    const bool checked = driver::is_checked(control);
+    driver::click(control);
+    ASSERT_TRUE(driver::wait_posted_taken(control)) << "the press was not taken";
+    EXPECT_TRUE(p.running());
+    EXPECT_EQ(driver::message_box_count(p.pid()), 0u);
+    EXPECT_EQ(driver::is_checked(control), checked) << "its state changed";
+    EXPECT_TRUE(driver::find_window(p.pid(), L"Prefer"));
+    no_script_left();
+    // Ok saves what the preferences hold: unchanged by the press.
+    driver::click(driver::control(prefer, L"Button_4"));
+    ASSERT_TRUE(driver::wait_gone(p.pid(), L"Prefer"));
+    EXPECT_EQ(driver::read_bytes(ini()), ini_before);
+    driver::click(driver::control(setup, L"Button_2"));
+    ends_with(p, 0);
+  }
+}
+
 // --- end to end: a template made in the preferences, used by a new project ----
 
 class SetupProgramEndToEnd : public SetupProgram {

@@ -105,8 +105,44 @@ TEST(DiscoveryText, CentringAndGeometry) {
   EXPECT_EQ(two.height, 180);
   EXPECT_EQ(two.frame_height, 86);
   EXPECT_EQ(two.button_row, 106);
+  EXPECT_EQ(two.check_row(2), 60);
+  EXPECT_EQ(two.check_col(2), 36);
   EXPECT_EQ(check_name(1), L"Check_01");
   EXPECT_EQ(check_name(12), L"Check_12");
+}
+
+// Taller than its room, the drive window puts its drives into columns,
+// as few as keep it within the room and each as full as the next, in
+// drive order down each column.
+TEST(DiscoveryText, DrivesFlowIntoColumnsWhereOneIsTooTall) {
+  struct Case {
+    int drives, room;
+    int rows, width, height, frame_width, button_col;
+  };
+  const Case cases[] = {
+      {18, 660, 18, 110, 660, 76, 30},  // it fits
+      {18, 614, 9, 160, 390, 126, 55},  // 1366 x 768 at 125 %
+      {26, 400, 9, 210, 390, 176, 80},
+      {5, 100, 1, 310, 150, 276, 130},  // no room even for one row: one row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drives << " drives in " << c.room);
+    const DrivesLayout l = drives_layout(c.drives, c.room);
+    EXPECT_EQ(l.rows, c.rows);
+    EXPECT_EQ(l.width, c.width);
+    EXPECT_EQ(l.height, c.height);
+    EXPECT_EQ(l.frame_width, c.frame_width);
+    EXPECT_EQ(l.frame_height, 26 + 30 * c.rows);
+    EXPECT_EQ(l.button_row, 46 + 30 * c.rows);
+    EXPECT_EQ(l.button_col, c.button_col);
+    for (int k = 1; k <= c.drives; ++k) {
+      EXPECT_EQ(l.check_row(k), 30 * ((k - 1) % c.rows + 1)) << k;
+      EXPECT_EQ(l.check_col(k), 36 + 50 * ((k - 1) / c.rows)) << k;
+    }
+    // Every box within the frame, the frame above the button.
+    EXPECT_LE(l.check_col(c.drives) + 32, 16 + l.frame_width);
+    EXPECT_LE(l.check_row(c.rows) + 30, 10 + l.frame_height);
+  }
 }
 
 // The drive window ticks the present drives the selection holds, whatever

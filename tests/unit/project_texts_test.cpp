@@ -311,3 +311,48 @@ TEST(OptionBoxLayout, SizesFollowTheChoicesAndTexts) {
     EXPECT_EQ(l.cancel.height, 28);
   }
 }
+
+// Taller than its room, the box takes the room; choices that the frame
+// then cannot hold scroll in a pane within it, whose bar widens the box.
+TEST(OptionBoxLayout, ABoxTallerThanItsRoomTakesTheRoom) {
+  struct Case {
+    const char* what;
+    int choices, room;
+    int width, height, frame_h, buttons_row;
+    Box pane;  // width 0: none
+    int content;
+  };
+  const Case cases[] = {
+      {"it fits", 19, 680, 260, 680, 596, 620, {}, 0},
+      {"the room holds the choices", 19, 614, 260, 614, 530, 554, {}, 0},
+      {"the choices scroll", 40, 614, 277, 614, 530, 554, {26, 26, 227, 504}, 1011},
+      {"a room smaller than one choice needs", 3, 100, 277, 140, 56, 80, {26, 26, 227, 30}, 86},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OptionBoxLayout l = option_box_layout(c.choices, 100, 100, 4, c.room, 17);
+    EXPECT_EQ(l.width, c.width);
+    EXPECT_EQ(l.height, c.height);
+    EXPECT_EQ(l.frame.height, c.frame_h);
+    EXPECT_EQ(l.frame.width, c.width - 24);
+    EXPECT_EQ(l.ok.row, c.buttons_row);
+    EXPECT_EQ(l.ok.col, ((c.width) - 214) / 2);
+    EXPECT_EQ(l.pane.row, c.pane.row);
+    EXPECT_EQ(l.pane.col, c.pane.col);
+    EXPECT_EQ(l.pane.width, c.pane.width);
+    EXPECT_EQ(l.pane.height, c.pane.height);
+    EXPECT_EQ(l.content_height, c.content);
+    ASSERT_EQ(l.options.size(), static_cast<size_t>(c.choices));
+    // In the pane, the choices keep their spacing from its content's top;
+    // the last one ends a frame's line above the content's end.
+    const int first = c.pane.width ? 4 : 30, col = c.pane.width ? 0 : 26;
+    for (int k = 0; k < c.choices; ++k) {
+      EXPECT_EQ(l.options[k].row, first + 25 * k);
+      EXPECT_EQ(l.options[k].col, col);
+      EXPECT_EQ(l.options[k].width, 210);
+    }
+    if (c.pane.width) {
+      EXPECT_EQ(l.options.back().row + 28 + 4, c.content);
+    }
+  }
+}

@@ -2,6 +2,7 @@
 // message boxes, seen from a driver thread as a test from outside would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "driver/driver.h"
@@ -154,6 +155,47 @@ namespace {
 
 // One file by every spelling Windows hands out for it; another file, even
 // a copy with the same bytes and name, is not it.
+// Every place the layer gives a window keeps it inside the work area, as
+// far as its size allows: a task bar of 40 pixels along the bottom, and one
+// along the top.
+TEST_F(KitWindow, WindowsArePlacedInsideTheWorkArea) {
+  RECT saved = {};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &saved, 0));
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  struct Place {
+    const char* what;
+    int height;  // of the window
+    std::function<void(HWND)> place;
+  };
+  const Place places[] = {
+      {"centred on the screen", h - 50, [](HWND window) { kit::center_on_screen(window); }},
+      {"centred over a window", 200, [](HWND window) { kit::center_over(window, GetDesktopWindow()); }},
+      {"moved past the bottom", 200, [h](HWND window) { kit::move_window(window, 10, kit::unscaled(h) - 100); }},
+      {"taller than the work area", h, [](HWND window) { kit::center_on_screen(window); }},
+  };
+  for (const RECT work : {RECT{0, 0, w, h - 40}, RECT{0, 40, w, h}}) {
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETWORKAREA, 0, const_cast<RECT*>(&work), 0));
+    for (const Place& p : places) {
+      SCOPED_TRACE(std::string(p.what) + (work.top ? ", task bar at the top" : ", task bar at the bottom"));
+      kit::WindowDef def;
+      def.name = L"Placed";
+      def.width = 300;
+      def.height = kit::unscaled(p.height);
+      HWND window = kit::define_window(def);
+      p.place(window);
+      const RECT rc = driver::outer_rect(window);
+      EXPECT_GE(rc.top, work.top) << rc.top;
+      if (rc.bottom - rc.top <= work.bottom - work.top) {
+        EXPECT_LE(rc.bottom, work.bottom) << rc.bottom;
+      }
+      EXPECT_GE(rc.left, work.left);
+      EXPECT_LE(rc.right, work.right);
+      kit::release(window);
+    }
+  }
+  SystemParametersInfoW(SPI_SETWORKAREA, 0, &saved, 0);
+}
+
 TEST(KitFiles, SameFileSeesThroughSpellings) {
   const std::wstring folder = driver::exe_folder() + L"\\same file Long Folder Name";
   CreateDirectoryW(folder.c_str(), nullptr);

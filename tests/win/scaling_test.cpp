@@ -264,6 +264,30 @@ void expect_captions_fit(HWND window, const std::set<std::wstring>& cut_at_96) {
   }
 }
 
+// Where the first column's header text begins, from the column's left
+// edge: the header is printed into a bitmap, and the text is the first
+// red of its painter (204, 0, 0) from the left. -1: no text found.
+int header_text_start(HWND grid) {
+  HWND header = reinterpret_cast<HWND>(SendMessageW(grid, LVM_GETHEADER, 0, 0));
+  RECT item = {};
+  SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+  kit::WindowDC screen(nullptr);
+  HDC dc = CreateCompatibleDC(screen.get());
+  kit::GdiObject bitmap(CreateCompatibleBitmap(screen.get(), item.right, item.bottom));
+  int start = -1;
+  {
+    kit::SelectedObject selected(dc, bitmap.get());
+    SendMessageW(header, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    for (int x = item.left; x < item.right && start < 0; ++x)
+      for (int y = item.top; y < item.bottom && start < 0; ++y) {
+        const COLORREF c = GetPixel(dc, x, y);
+        if (GetRValue(c) > 120 && GetGValue(c) < 90 && GetBValue(c) < 90) start = x - item.left;
+      }
+  }
+  DeleteDC(dc);
+  return start;
+}
+
 // --- the windows ------------------------------------------------------------------
 
 class WindowsAtTheSetting : public discovery_test::Machine {
@@ -460,6 +484,12 @@ TEST_F(WindowsAtTheSetting, EachWindowScalesAndItsCaptionsFit) {
                     xpadc_with_widths(title, (676 - 70) * 1.2, width_as_at_96(title), width_as_at_96(L" "), L" "));
           expect_scaled(w, installation_layout());
           expect_captions_fit(w, {});
+          // The painter keeps 6 pixels at 96 before a header's text; the
+          // glyph itself begins a pixel or so into its cell, more at a
+          // larger size.
+          const int start = header_text_start(driver::control(w, L"Grid_1"));
+          EXPECT_GE(start, margin(6)) << "the header's inset";
+          EXPECT_LE(start, margin(6) + margin(1) + 1) << "the header's inset";
         }
         discovery_test::click_part(driver::control(w, L"StatusBar"), 0);
         HWND d = driver::wait_window(kPid, L"Drives");

@@ -496,6 +496,21 @@ TEST_F(SetupPrefer, TheFocusIsWhereADialogKeepsIt) {
     driver::click(driver::control(p, L"Button_5"));
     ASSERT_TRUE(driver::wait_gone(kPid, L"Prefer"));
     EXPECT_TRUE(focus_on(setup, driver::control(setup, L"Button_3"))) << "SetUp: &Preferences again";
+    // The installation window, opened by the folder label (which takes no
+    // focus) and left with Esc: SetUp is active again, the option the
+    // user picked last has the focus.
+    HWND specific = driver::control(setup, L"RadioGroup_1", 3);
+    driver::click(specific);
+    EXPECT_TRUE(focus_on(setup, specific));
+    HWND label = driver::control(setup, L"Label_1");
+    PostMessageW(setup, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(label), STN_CLICKED), reinterpret_cast<LPARAM>(label));
+    HWND versions = driver::wait_window(kPid, L"HMG_Ver");
+    ASSERT_TRUE(versions);
+    EXPECT_TRUE(focus_on(versions, driver::control(versions, L"Grid_1")));
+    driver::key(versions, VK_ESCAPE);
+    ASSERT_TRUE(driver::wait_gone(kPid, L"HMG_Ver"));
+    EXPECT_TRUE(driver::wait_until([&] { return driver::active_window(setup) == setup; })) << "SetUp is not active";
+    EXPECT_TRUE(focus_on(setup, specific)) << "SetUp: the option picked last";
   });
 }
 
