@@ -67,13 +67,12 @@ constexpr int kColumnStep = 50;  // a box of 32 and the room before the next
 }
 
 DrivesLayout drives_layout(int drives, int room) {
-  int rows = drives;
-  if (120 + 30 * rows > room && drives > 1) {
+  int columns = 1;
+  if (120 + 30 * drives > room) {
     const int fitting = std::max(1, (room - 120) / 30);
-    const int columns = (drives + fitting - 1) / fitting;
-    rows = (drives + columns - 1) / columns;
+    columns = std::max(1, (drives + fitting - 1) / fitting);
   }
-  const int columns = rows > 0 ? (drives + rows - 1) / rows : 1;
+  const int rows = (drives + columns - 1) / columns;
   const int wider = kColumnStep * (columns - 1);
   DrivesLayout l;
   l.rows = rows;

@@ -113,6 +113,11 @@ void drop_name_property(HWND hwnd) {
   RemovePropW(hwnd, kOptionProperty);
 }
 
+bool has_class(HWND hwnd, const wchar_t* cls) {
+  wchar_t name[32] = {};
+  return GetClassNameW(hwnd, name, 32) && lstrcmpiW(name, cls) == 0;
+}
+
 HWND top_level_of(HWND hwnd) {
   HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
   return root ? root : hwnd;
@@ -315,10 +320,8 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         HWND target = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(hwnd, GetFocus(), wp != 0);
         if (!target) return 0;
         SetFocus(target);
-        wchar_t cls[32] = {};
-        GetClassNameW(target, cls, 32);
-        const bool auto_radio = lstrcmpiW(cls, WC_BUTTONW) == 0 &&
-                                (GetWindowLongPtrW(target, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+        const bool auto_radio =
+            has_class(target, WC_BUTTONW) && (GetWindowLongPtrW(target, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
         if (auto_radio && LOWORD(lp) && SendMessageW(target, BM_GETCHECK, 0, 0) != BST_CHECKED)
           SendMessageW(target, BM_CLICK, 0, 0);
         return 0;
@@ -363,12 +366,7 @@ void scroll_pane_to(HWND pane, PaneInfo& p, int position) {
   SetScrollInfo(pane, SB_VERT, &si, TRUE);
   // Each control is moved itself: the system scrolls only the children
   // that are in view, and those out of view would stay behind.
-  for (HWND c = GetWindow(pane, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    RECT rc;
-    GetWindowRect(c, &rc);
-    MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&rc), 2);
-    SetWindowPos(c, nullptr, rc.left, rc.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  move_children(pane, 0, dy);
   InvalidateRect(pane, nullptr, TRUE);
   UpdateWindow(pane);
 }
@@ -379,8 +377,6 @@ LRESULT CALLBACK pane_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   PaneInfo& p = found->second;
   switch (msg) {
     case WM_VSCROLL: {
-      SCROLLINFO si = {sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-      GetScrollInfo(hwnd, SB_VERT, &si);
       const int page = pane_height(hwnd);
       switch (LOWORD(wp)) {
         case SB_LINEUP:
@@ -402,9 +398,13 @@ LRESULT CALLBACK pane_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
           scroll_pane_to(hwnd, p, p.content);
           break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
+        case SB_THUMBPOSITION: {
+          // The whole position: the message's own holds 16 bits only.
+          SCROLLINFO si = {sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+          GetScrollInfo(hwnd, SB_VERT, &si);
           scroll_pane_to(hwnd, p, si.nTrackPos);
           break;
+        }
         default:
           break;
       }
@@ -420,9 +420,7 @@ LRESULT CALLBACK pane_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case kShowFocusedMessage: {
       // The focused control whole in view: scrolled up or down to it.
-      RECT rc;
-      GetWindowRect(reinterpret_cast<HWND>(wp), &rc);
-      MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&rc), 2);
+      const RECT rc = rect_in_parent(reinterpret_cast<HWND>(wp));
       if (rc.top < 0)
         scroll_pane_to(hwnd, p, p.position + rc.top);
       else if (rc.bottom > pane_height(hwnd))
@@ -572,22 +570,25 @@ HFONT create_font(const Font& font, int at_dpi) {
   return CreateFontIndirectW(&lf);
 }
 
-std::wstring font_key(const Font& font) {
-  return font.face + L"|" + std::to_wstring(font.points) + (font.bold ? L"|b" : L"|");
+// Fonts are made once for the process, at a setting each.
+HFONT cached_font(const Font& font, int at_dpi) {
+  const std::wstring key =
+      font.face + L"|" + std::to_wstring(font.points) + (font.bold ? L"|b|" : L"||") + std::to_wstring(at_dpi);
+  HFONT& h = g_fonts[key];
+  if (!h) h = create_font(font, at_dpi);
+  return h;
 }
 
 // The room a control keeps between its edges and its caption, in 96-DPI
 // pixels; a caption that needs more is cut. -1: a control whose caption
 // is not one line (multi-line buttons, edit fields and the like).
 int caption_margin(HWND control) {
-  wchar_t cls[32] = {};
-  GetClassNameW(control, cls, 32);
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
-  if (lstrcmpiW(cls, WC_STATICW) == 0) {
+  if (has_class(control, WC_STATICW)) {
     const DWORD kind = style & SS_TYPEMASK;
     return kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT ? 0 : -1;
   }
-  if (lstrcmpiW(cls, WC_BUTTONW) != 0 || (style & BS_MULTILINE)) return -1;
+  if (!has_class(control, WC_BUTTONW) || (style & BS_MULTILINE)) return -1;
   switch (style & BS_TYPEMASK) {
     case BS_GROUPBOX:
       return 16;  // the frame's line and a gap on each side
@@ -615,9 +616,7 @@ int caption_width(HFONT font, const std::wstring& text, bool prefix) {
 }
 
 bool takes_prefix(HWND control) {
-  wchar_t cls[32] = {};
-  GetClassNameW(control, cls, 32);
-  return lstrcmpiW(cls, WC_STATICW) != 0 || !(GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX);
+  return !has_class(control, WC_STATICW) || !(GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX);
 }
 
 // Widens a control, its left edge kept, to the width its caption needs on
@@ -636,12 +635,7 @@ void widen_to_caption_within(HWND control, int max_width) {
 }  // namespace
 
 HFONT font_handle(const Font& font) {
-  const std::wstring key = font_key(font);
-  auto it = g_fonts.find(key);
-  if (it != g_fonts.end()) return it->second;
-  HFONT h = create_font(font, dpi());
-  g_fonts[key] = h;
-  return h;
+  return cached_font(font, dpi());
 }
 
 void widen_to_caption(HWND control, int max_width) {
@@ -682,10 +676,7 @@ void fit_caption_as_at_96(HWND control, const ControlDef& def) {
   if (dpi() == 96 || def.text.empty()) return;
   const int margin = caption_margin(control);
   if (margin < 0) return;
-  static std::map<std::wstring, GdiObject> fonts_at_96;
-  GdiObject& font_96 = fonts_at_96[font_key(def.font)];
-  if (!font_96.get()) font_96 = GdiObject(create_font(def.font, 96));
-  if (caption_width(static_cast<HFONT>(font_96.get()), def.text, takes_prefix(control)) + margin > def.width) return;
+  if (caption_width(cached_font(def.font, 96), def.text, takes_prefix(control)) + margin > def.width) return;
   widen_to_caption_within(control, std::numeric_limits<int>::max());
 }
 }  // namespace
@@ -694,17 +685,9 @@ HWND add_control(HWND window, const ControlDef& def) {
   auto info = info_of(window);
   if (!info) report_error(L"The window of control " + def.name + L" is not defined.", L"add control");
   DWORD style = WS_CHILD | WS_VISIBLE | def.style;
-  // A pane's controls stand at rows of its content, which may be scrolled.
-  HWND parent = window;
-  int scrolled = 0;
-  if (def.parent) {
-    parent = def.parent;
-    auto pane = g_panes.find(def.parent);
-    if (pane != g_panes.end()) scrolled = pane->second.position;
-  }
   HWND hwnd =
-      CreateWindowExW(def.ex_style, def.win_class, def.text.c_str(), style, scaled(def.col), scaled(def.row) - scrolled,
-                      scaled(def.width), scaled(def.height), parent,
+      CreateWindowExW(def.ex_style, def.win_class, def.text.c_str(), style, scaled(def.col), scaled(def.row),
+                      scaled(def.width), scaled(def.height), def.parent ? def.parent : window,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(g_next_id++)), GetModuleHandleW(nullptr), nullptr);
   if (!hwnd) report_error(L"The control " + def.name + L" could not be created.", L"add control");
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_handle(def.font)), FALSE);
@@ -764,9 +747,7 @@ void set_colours(HWND control, COLORREF text, COLORREF back) {
   c->back_brush = back == kNoColour ? GdiObject() : GdiObject(CreateSolidBrush(back));
   // Themed buttons (group boxes, check boxes, radios) ignore colours. An
   // empty class list leaves Wine's theme on; a blank one turns it off everywhere.
-  wchar_t cls[32] = {};
-  GetClassNameW(control, cls, 32);
-  if (lstrcmpiW(cls, WC_BUTTONW) == 0) SetWindowTheme(control, L" ", L" ");
+  if (has_class(control, WC_BUTTONW)) SetWindowTheme(control, L" ", L" ");
   InvalidateRect(control, nullptr, TRUE);
 }
 
@@ -977,6 +958,7 @@ HWND tooltip_of(const ControlInfo& c) {
 // Adds, changes or (for an empty text) removes a control's tool in the
 // tooltip that shows it.
 void update_tool(ControlInfo& c, HWND control, const std::wstring& text) {
+  if (text.empty() && c.tooltip.empty()) return;  // no tool to remove
   HWND tip = tooltip_of(c);
   if (!tip) return;
   TOOLINFOW ti = {};
@@ -986,10 +968,9 @@ void update_tool(ControlInfo& c, HWND control, const std::wstring& text) {
   ti.uId = reinterpret_cast<UINT_PTR>(control);
   std::wstring copy = text;
   ti.lpszText = copy.data();
-  const bool had = !c.tooltip.empty();
   if (text.empty()) {
-    if (had) SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-  } else if (had) {
+    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+  } else if (!c.tooltip.empty()) {
     SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
   } else {
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
@@ -1090,6 +1071,20 @@ void move_window(HWND window, int x, int y, HWND from) {
   RECT origin = {};
   if (from) GetWindowRect(from, &origin);
   place_window(window, origin.left + scaled(x), origin.top + scaled(y));
+}
+
+RECT rect_in_parent(HWND control) {
+  RECT rc;
+  GetWindowRect(control, &rc);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
+
+void move_children(HWND parent, int dx, int dy) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    const RECT rc = rect_in_parent(c);
+    SetWindowPos(c, nullptr, rc.left + dx, rc.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void resize_window(HWND window, int width, int height) {

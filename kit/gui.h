@@ -70,7 +70,7 @@ struct WindowDef {
 
 struct ControlDef {
   std::wstring name;
-  HWND parent = nullptr;  // a scroll pane of the window (null: the window itself)
+  HWND parent = nullptr;  // a scroll pane of the window, not scrolled yet (null: the window itself)
   const wchar_t* win_class = WC_BUTTONW;
   DWORD style = 0;  // WS_CHILD | WS_VISIBLE are always added
   DWORD ex_style = 0;
@@ -188,5 +188,9 @@ void center_over(HWND window, HWND owner);
 void move_window(HWND window, int x, int y, HWND from = nullptr);
 // Gives a window a new outer size in 96-DPI pixels, place unchanged.
 void resize_window(HWND window, int width, int height);
+// A control's outer rectangle in its parent's client area, in pixels.
+RECT rect_in_parent(HWND control);
+// Moves every child of a window by pixels, sizes unchanged.
+void move_children(HWND parent, int dx, int dy);
 
 }  // namespace kit

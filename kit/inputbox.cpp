@@ -18,21 +18,16 @@ HWND add(HWND box, const std::wstring& name, const wchar_t* cls, DWORD style, in
 
 std::optional<std::wstring> input_box(const InputBoxDef& def) {
   HWND owner = def.owner ? def.owner : GetActiveWindow();
-  // The layout in 96-DPI pixels, like every size the layer is given; the
-  // frame is the system's, at the setting, so it is measured there.
-  RECT frame = {0, 0, 0, 0};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_DLGMODALFRAME);
+  // Laid out in 96-DPI pixels, like every size the layer is given.
   const int edit_row = kMargin + (def.prompt.empty() ? 0 : kPromptHeight + 4);
   const int buttons_row = edit_row + def.edit_height + kMargin;
-  const int height = buttons_row + kButtonHeight + kMargin + unscaled(frame.bottom - frame.top);
-  const int client_width = def.width - unscaled(frame.right - frame.left);
-  const int left = (client_width - def.edit_width) / 2;
+  const int left = (def.width - def.edit_width) / 2;
 
   WindowDef w;
   w.name = L"InputBox";
   w.title = def.title;
   w.width = def.width;
-  w.height = height;
+  w.height = buttons_row + kButtonHeight + kMargin;
   w.style = kStyle;
   w.ex_style = WS_EX_DLGMODALFRAME;
   w.modal = true;
@@ -55,20 +50,12 @@ std::optional<std::wstring> input_box(const InputBoxDef& def) {
                     kButtonWidth, kButtonHeight, L"&Cancel", font);
 
   // Each number above is rounded on its own at the setting: the edit field
-  // is centred, and the bottom margin kept, in the pixels the box has.
-  RECT client, edit_at, buttons_at;
+  // is centred, and the box made as high as its bottom margin needs, in
+  // the pixels it has, frame included.
+  RECT client;
   GetClientRect(box, &client);
-  GetWindowRect(edit, &edit_at);
-  GetWindowRect(cancel, &buttons_at);
-  MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&edit_at), 2);
-  MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&buttons_at), 2);
-  const int dx = (client.right - (edit_at.right - edit_at.left)) / 2 - edit_at.left;
-  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    RECT rc;
-    GetWindowRect(c, &rc);
-    MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rc), 2);
-    SetWindowPos(c, nullptr, rc.left + dx, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  const RECT edit_at = rect_in_parent(edit), buttons_at = rect_in_parent(cancel);
+  move_children(box, (client.right - (edit_at.right - edit_at.left)) / 2 - edit_at.left, 0);
   RECT outer;
   GetWindowRect(box, &outer);
   const int outer_height = buttons_at.bottom + scaled(kMargin) + (outer.bottom - outer.top) - client.bottom;

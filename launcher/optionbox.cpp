@@ -120,11 +120,10 @@ int OPTIONBOX(const std::wstring& title, const std::wstring& caption, const std:
     cols.push_back(option.col);
   }
   // Choices that the frame cannot hold scroll in a pane within it.
-  const HWND pane =
-      layout.pane.width == 0
-          ? nullptr
-          : kit::add_scroll_pane(box, layout.pane.row, layout.pane.col, layout.pane.width, layout.pane.height,
-                                 layout.content_height, layout.options[1].row - layout.options[0].row);
+  const HWND pane = layout.pane.width == 0
+                        ? nullptr
+                        : kit::add_scroll_pane(box, layout.pane.row, layout.pane.col, layout.pane.width,
+                                               layout.pane.height, layout.content_height, layout.step);
   const std::vector<HWND> options = kit::add_radio_group(
       box, L"Radio_1", shown, rows, cols, layout.options.front().width, layout.options.front().height, kBoxFont, value,
       [&result, box](int) { result = kit::radio_value(box, L"Radio_1"); }, pane);

@@ -35,6 +35,7 @@ OptionBoxLayout option_box_layout(int choices, int widest_choice, int title_widt
     l.pane = {kPaneRow, 26, w, l.frame.row + l.frame.height - kBelowPane - kPaneRow};
     l.content_height = content;
   }
+  l.step = kStep;
   const int first = scrolls ? kFirstRow - kPaneRow : kFirstRow;
   const int col = scrolls ? 0 : 26;
   for (int k = 0; k < choices; ++k) l.options.push_back({first + kStep * k, col, widest, kOptionHeight});

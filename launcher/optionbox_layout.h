@@ -18,6 +18,7 @@ struct OptionBoxLayout {
   // rows of the pane's content, which is content_height high.
   Box pane;
   int content_height = 0;
+  int step = 0;  // from one choice's row to the next
   std::vector<Box> options;
   Box ok, cancel;
 };

@@ -159,8 +159,12 @@ namespace {
 // far as its size allows: a task bar of 40 pixels along the bottom, and one
 // along the top.
 TEST_F(KitWindow, WindowsArePlacedInsideTheWorkArea) {
-  RECT saved = {};
-  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &saved, 0));
+  // The work area as it was, back whatever the test leaves.
+  struct SavedWorkArea {
+    RECT rect = {};
+    ~SavedWorkArea() { SystemParametersInfoW(SPI_SETWORKAREA, 0, &rect, 0); }
+  } saved;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &saved.rect, 0));
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   struct Place {
     const char* what;
@@ -193,7 +197,6 @@ TEST_F(KitWindow, WindowsArePlacedInsideTheWorkArea) {
       kit::release(window);
     }
   }
-  SystemParametersInfoW(SPI_SETWORKAREA, 0, &saved, 0);
 }
 
 TEST(KitFiles, SameFileSeesThroughSpellings) {
